@@ -1,0 +1,110 @@
+#pragma once
+
+#include <Groundel/Export.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// A thin wrapper of SQLite. Every failure is thrown as `CSQlite3Error`. A connection, with its statements and
+/// recordsets, is used by one thread at a time.
+namespace Tabulix {
+
+class PLATFORM_API CSQlite3Error : public std::runtime_error {
+public:
+    CSQlite3Error(int code, const std::string& message);
+
+    /// SQLite's primary result code.
+    int Code() const { return code; }
+
+    /// The file is corrupt, or no database at all.
+    bool IsDamagedFile() const;
+
+    /// Another connection kept its lock for longer than this one waits.
+    bool IsBusy() const;
+
+private:
+    int code;
+};
+
+struct PLATFORM_API Release {
+    void operator()(sqlite3* connection) const;
+    void operator()(sqlite3_stmt* statement) const;
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, Release>;
+
+/// A statement that is compiled once and run many times. Parameters count from 1.
+class PLATFORM_API CSQLite3Statement {
+public:
+    void Bind(int parameter, std::int64_t value);
+
+    /// Binds a text of exactly these bytes. They are not copied and must stay until `Execute` returns.
+    void Bind(int parameter, std::string_view text);
+
+    /// Runs the statement. Whether it fails or not, it can be bound and run again.
+    void Execute();
+
+private:
+    friend class CSQLite3Conn;
+    StatementHandle handle;
+};
+
+/// The rows of a query, read one at a time. Stands on a row or at the end.
+class PLATFORM_API CSQLite3Recordset {
+public:
+    bool IsEnd() const { return !handle; }
+    void Next();
+
+    std::int64_t GetInt(int column);
+    std::int64_t GetInt(std::string_view column);
+
+    /// All bytes of the column, zero bytes included. They stay valid until `Next`.
+    std::string_view GetString(std::string_view column);
+
+private:
+    friend class CSQLite3Conn;
+    sqlite3_stmt* Row() const;
+    int IndexOf(std::string_view column);
+
+    StatementHandle handle;
+    std::vector<std::string> columns;
+    std::size_t lastFound = 0;
+};
+
+class PLATFORM_API CSQLite3Conn {
+public:
+    /// Opens the file at a UTF-8 path; with `create`, makes it if it is missing. Encryption is not offered, so `key`
+    /// must be empty.
+    void Open(const std::string& path, bool create, const std::string& key);
+    void Close();
+    bool IsOpen() const { return handle != nullptr; }
+
+    /// Runs one or more statements. Returns true.
+    bool Execute(const std::string& statements);
+
+    /// Runs a query and leaves `rows` on its first row. Returns true.
+    bool Execute(const std::string& query, CSQLite3Recordset& rows);
+
+    CSQLite3Statement Prepare(const std::string& statement);
+
+    /// Starts a transaction and takes the write lock at once.
+    void Begin();
+    void Commit();
+
+    /// Undoes the open transaction, if there is one.
+    void Rollback();
+
+private:
+    sqlite3* Connection() const;
+    StatementHandle Compile(const std::string& statement);
+
+    std::unique_ptr<sqlite3, Release> handle;
+};
+
+} // namespace Tabulix

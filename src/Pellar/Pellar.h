@@ -1,0 +1,7 @@
+#pragma once
+
+// The whole exported interface. A host needs no other header.
+
+#include <Pellar/Facade.h>
+
+#include <Groundel/Error.h>

@@ -1,0 +1,35 @@
+#include <Pellar/Private/CachedEvent.h>
+
+#include <new>
+
+namespace pel {
+namespace {
+
+std::string_view BytesAt(const char* data, std::uint32_t length)
+{
+    return data ? std::string_view(data, length) : std::string_view();
+}
+
+std::unique_ptr<char[]> CopyPicture(std::string_view bytes, char*& data, std::uint32_t& length)
+{
+    std::unique_ptr<char[]> copy(bytes.empty() ? nullptr : new (std::nothrow) char[bytes.size()]);
+    data = copy.get();
+    length = copy ? static_cast<std::uint32_t>(bytes.copy(data, bytes.size())) : 0;
+    return copy;
+}
+
+} // namespace
+
+CachedEvent::CachedEvent(const struVxrEventInfo& source, const char* extraText)
+    : struVxrEventInfo(source), extra(extraText ? extraText : "")
+{
+    SetPictures(BytesAt(source.PicData, source.PicDataLen), BytesAt(source.IDCardPicData, source.IDCardPicDataLen));
+}
+
+void CachedEvent::SetPictures(std::string_view picture, std::string_view idCardPicture)
+{
+    pictureBytes = CopyPicture(picture, PicData, PicDataLen);
+    idCardPictureBytes = CopyPicture(idCardPicture, IDCardPicData, IDCardPicDataLen);
+}
+
+} // namespace pel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <Groundel/Markers.h>
+#include <VXR/VXR.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+/// An event that owns its pictures and its extra text. A picture for which there is no memory is left out.
+class CachedEvent : public VXR::struVxrEventInfo, Groundel::CNoncopyable {
+public:
+    /// All zero.
+    CachedEvent() : struVxrEventInfo{} {}
+    CachedEvent(const struVxrEventInfo& source, const char* extraText);
+
+    std::string_view Picture() const { return {PicData, PicDataLen}; }
+    std::string_view IdCardPicture() const { return {IDCardPicData, IDCardPicDataLen}; }
+
+    /// Copies the bytes. An empty picture is a null pointer with length 0.
+    void SetPictures(std::string_view picture, std::string_view idCardPicture);
+
+    std::string extra;
+
+private:
+    // Held apart from the record's own pointers, which a host's callback could overwrite.
+    std::unique_ptr<char[]> pictureBytes;
+    std::unique_ptr<char[]> idCardPictureBytes;
+};
+
+/// Events in their order of arrival.
+using EventBatch = std::list<std::unique_ptr<CachedEvent>>;
+
+} // namespace pel

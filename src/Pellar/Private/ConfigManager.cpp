@@ -1,0 +1,103 @@
+#include <Pellar/Private/ConfigManager.h>
+
+#include <Pellar/Private/Log.h>
+#include <Pellar/Private/VXREventCacheManager.h>
+#include <Pellar/Private/database/EventCacheOperate.h>
+
+namespace pel {
+namespace {
+
+int GatewayMode(int hostMode)
+{
+    if (hostMode < 0)
+        return 0;
+    return hostMode == 1 ? 1 : 2;
+}
+
+} // namespace
+
+bool CConfigManager::Init(const PellarInitParam& param)
+{
+    if (inited)
+        return false;
+
+    if (VXR::VXR_Init({GatewayMode(param.mode), param.param1, param.param2}) != 0) {
+        const auto error = VXR::VXR_GetLastError();
+        Groundel::Error::SetLastError(error);
+        PELLAR_LOG(Error, "pel", "Failed to VXR_Init, error code: %d-%d", error.module, error.code);
+        return false;
+    }
+    if (const int result = VXR::VXR_SetEventCallBack(VxrEventCallBack, this); result != 0)
+        PELLAR_LOG(Debug, "pel", "Failed to VXR_SetEventCallBack, error code: %d", result);
+    if (const int result = VXR::VXR_SetRawEventCallBack(VxrRawEventCallBack, this); result != 0)
+        PELLAR_LOG(Debug, "pel", "Failed to VXR_SetRawEventCallBack, error code: %d", result);
+
+    inited = true;
+    return true;
+}
+
+bool CConfigManager::UnInit()
+{
+    if (!inited)
+        return false;
+
+    VXR::VXR_SetEventCallBack(nullptr, nullptr);
+    VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
+    VXR::VXR_UnInit();
+    inited = false;
+    return true;
+}
+
+void CConfigManager::HandleCacheEvents()
+{
+    if (EndCaching()) {
+        // Afterwards every cached event is in the file, and this thread has the connection to itself.
+        CEventHardDiskCacheManager::Instance().FlushAndStop();
+        CEventCacheOperate::Instance().ReplayAndDelete(
+            [this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
+    }
+    PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");
+}
+
+void CConfigManager::VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user)
+{
+    if (user)
+        static_cast<CConfigManager*>(user)->OnVxrEvent(event, extra);
+}
+
+void CConfigManager::VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user)
+{
+    if (user)
+        static_cast<CConfigManager*>(user)->OnRawEvent(command, alarmer, info, length);
+}
+
+void CConfigManager::OnVxrEvent(struVxrEventInfo* event, const char* extra)
+{
+    if (!cacheEvents || !TryToCache(event, extra))
+        eventCallbacks.Dispatch(event, extra);
+}
+
+void CConfigManager::OnRawEvent(long command, void* alarmer, char* info, unsigned long length)
+{
+    alarmCallbacks.Dispatch(command, alarmer, info, length);
+}
+
+bool CConfigManager::TryToCache(const struVxrEventInfo* event, const char* extra)
+{
+    const boost::shared_lock<boost::shared_mutex> lock(appending);
+    if (!cacheEvents)
+        return false;
+    if (event)
+        CVXREventCacheManager::Instance().AppendToCache(*event, extra);
+    return true;
+}
+
+bool CConfigManager::EndCaching()
+{
+    if (!cacheEvents.exchange(false))
+        return false;
+    const boost::unique_lock<boost::shared_mutex> waitForAppends(appending);
+    return true;
+}
+
+} // namespace pel

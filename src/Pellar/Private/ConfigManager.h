@@ -1,0 +1,61 @@
+#pragma once
+
+#include <Pellar/Facade.h>
+#include <Pellar/Private/CallbackMap.h>
+
+#include <Groundel/Singleton.h>
+
+#include <atomic>
+
+namespace pel {
+
+/// The library's state: whether the gateway runs, the host's callbacks and settings, and where events go.
+class CConfigManager : Groundel::CNonThreadSafe {
+public:
+    bool Init(const PellarInitParam& param);
+    bool UnInit();
+
+    void RegisterACSEventCallBack(ACSEventCallBack callback, void* user) { eventCallbacks.Register(callback, user); }
+    void UnRegisterACSEventCallBack(ACSEventCallBack callback) { eventCallbacks.UnRegister(callback); }
+    void RegisterAlarmCallBack(AlarmCallBack callback, void* user) { alarmCallbacks.Register(callback, user); }
+    void UnRegisterAlarmCallBack(AlarmCallBack callback) { alarmCallbacks.UnRegister(callback); }
+
+    /// Ends caching for good, and replays what was cached.
+    void HandleCacheEvents();
+
+    // The host's settings. No lock guards them.
+    std::vector<std::string> serialNumbers;
+    tagDeviceTranslation translation;
+    IRequestLoginDataFilterStrategy* loginFilter = nullptr;
+    QvDomainParams qvDomainParams;
+    AlarmCallBack strovexAlarmCallBack = nullptr;
+    void* strovexAlarmUser = nullptr;
+
+private:
+    static void VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user);
+    static void VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user);
+
+    void OnVxrEvent(struVxrEventInfo* event, const char* extra);
+    void OnRawEvent(long command, void* alarmer, char* info, unsigned long length);
+
+    /// False if caching has ended meanwhile.
+    bool TryToCache(const struVxrEventInfo* event, const char* extra);
+
+    /// True for the one call that ends it, once no thread is appending any more.
+    bool EndCaching();
+
+    bool inited = false;
+    CallbackMap<ACSEventCallBack> eventCallbacks;
+    CallbackMap<AlarmCallBack> alarmCallbacks;
+    std::atomic<bool> cacheEvents{true};
+
+    /// Held shared from the moment a thread relies on `cacheEvents` being true until its event is queued.
+    boost::shared_mutex appending;
+};
+
+inline CConfigManager& ConfigManager()
+{
+    return Groundel::CSingleton<CConfigManager>::Instance();
+}
+
+} // namespace pel

@@ -1,0 +1,50 @@
+#include <Pellar/Private/EventQueue.h>
+
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace pel {
+namespace {
+
+void ReportWait(const char* reason)
+{
+    // A3 AC is the full-width comma in GBK. The id stays plain decimal whatever the host has done to std::cout.
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << reason << "\xA3\xAC"
+         << "thread id: " << std::this_thread::get_id() << '\n';
+    std::cout << line.str() << std::flush;
+}
+
+} // namespace
+
+void EventQueue::Push(std::unique_ptr<CachedEvent> record)
+{
+    std::unique_lock lock(mutex);
+    while (items.size() >= maxSize) {
+        ReportWait("full, waiting");
+        notFull.wait(lock);
+    }
+    items.push_back(std::move(record));
+    notEmpty.notify_one();
+}
+
+void EventQueue::PopAll(EventBatch& out)
+{
+    std::unique_lock lock(mutex);
+    while (items.empty()) {
+        ReportWait("empty,waiting");
+        notEmpty.wait(lock);
+    }
+    out.splice(out.end(), items);
+    notFull.notify_one();
+}
+
+bool EventQueue::IsEmpty()
+{
+    const std::lock_guard lock(mutex);
+    return items.empty();
+}
+
+} // namespace pel

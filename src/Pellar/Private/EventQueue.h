@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Pellar/Private/CachedEvent.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace pel {
+
+/// A bounded blocking queue. A thread that has to wait says so on standard output.
+class EventQueue {
+public:
+    explicit EventQueue(unsigned maxSize) : maxSize(maxSize) {}
+
+    /// Waits while the queue is full.
+    void Push(std::unique_ptr<CachedEvent> record);
+
+    /// Waits while the queue is empty, then moves all of it to the end of `out`.
+    void PopAll(EventBatch& out);
+
+    bool IsEmpty();
+
+private:
+    EventBatch items;
+    std::mutex mutex;
+    std::condition_variable notEmpty;
+    std::condition_variable notFull;
+    const unsigned maxSize;
+};
+
+} // namespace pel

@@ -1,0 +1,18 @@
+#include <Pellar/Private/Log.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace pel {
+
+std::string FormatLogText(const char* format, ...)
+{
+    char text[4096] = {};
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+} // namespace pel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <Pellar/Private/CachedEvent.h>
+
+#include <Groundel/Singleton.h>
+#include <Tabulix/SQLite3.h>
+
+#include <functional>
+#include <string>
+
+namespace pel {
+
+/// The table of cached events. Database failures are logged, never thrown. One thread at a time.
+class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
+public:
+    using Receiver = std::function<void(VXR::struVxrEventInfo& event, const std::string& extra)>;
+
+    /// The first call opens the file and makes sure of the table.
+    void OpenOnce();
+
+    /// Stores the batch in one transaction. A row that fails, such as one whose `Guid` is stored already, is skipped.
+    static void InsertEvents(const EventBatch& batch);
+
+    /// Hands over every stored event, one in memory at a time, and closes the connection for good. The file is deleted
+    /// unless a later run might read more of it.
+    void ReplayAndDelete(const Receiver& receive);
+
+private:
+    static bool CreateUpdateDB();
+    static bool CreateDB();
+
+    /// Fills a fresh event from the current row.
+    static void ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
+
+    bool opened = false;
+};
+
+} // namespace pel

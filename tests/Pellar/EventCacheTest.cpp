@@ -1,0 +1,434 @@
+// Caching ends once in the life of a process, so every run of the host here is a child process.
+
+#include <Support/SiteTest.h>
+#include <Support/TempFolder.h>
+
+#include <Pellar/Pellar.h>
+
+#include <Groundel/Utilities.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+std::string hostFolder;
+
+} // namespace
+
+// Takes the place of the utility library's function, so that each test has a folder of its own.
+std::string Groundel::FileUtil::GetCurExeDirUtf8()
+{
+    return hostFolder;
+}
+
+namespace {
+
+using namespace pel;
+using namespace std::string_literals;
+using Simulator::Event;
+using Simulator::TextOf;
+using testing::Contains;
+
+constexpr const char* kDatabaseError = "FATAL Event cache: data base error, error code: ";
+
+std::string CacheFile()
+{
+    return hostFolder + "CacheEventTmp";
+}
+
+bool FolderIsEmpty()
+{
+    return std::filesystem::is_empty(hostFolder);
+}
+
+/// A connection of some other program to the cache file.
+class Outsider {
+public:
+    Outsider()
+    {
+        sqlite3_open(CacheFile().c_str(), &connection);
+        sqlite3_busy_timeout(connection, 10'000);
+    }
+    ~Outsider() { sqlite3_close(connection); }
+
+    /// The first column of each row.
+    Texts Run(const std::string& statements)
+    {
+        Texts values;
+        const auto collect = [](void* out, int, char** row, char**) {
+            static_cast<Texts*>(out)->emplace_back(row[0] ? row[0] : "NULL");
+            return 0;
+        };
+        sqlite3_exec(connection, statements.c_str(), collect, &values, nullptr);
+        return values;
+    }
+
+private:
+    sqlite3* connection = nullptr;
+};
+
+void WaitUntil(const std::function<bool()>& condition)
+{
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void WaitUntilStored(const std::string& guid)
+{
+    WaitUntil([&] { return !Outsider().Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '" + guid + "'").empty(); });
+}
+
+/// Identifiers whose sorted order is not their order of arrival.
+std::string GuidOf(int number)
+{
+    return std::to_string(number % 7) + '-' + std::to_string(number);
+}
+
+Texts GuidsUpTo(std::size_t count)
+{
+    Texts guids;
+    while (guids.size() < count)
+        guids.push_back(GuidOf(static_cast<int>(guids.size())));
+    return guids;
+}
+
+Event Numbered(int number)
+{
+    return {GuidOf(number), "gate", ""};
+}
+
+/// One run of a host.
+class Host {
+public:
+    Host()
+    {
+        RegisterACSEventCallBack(OnEvent, this);
+        PellarInit({});
+    }
+
+    ~Host()
+    {
+        site.WaitForDelivery();
+        PellarUnInit();
+        UnRegisterACSEventCallBack(OnEvent);
+    }
+
+    void Deliver(const Event& event)
+    {
+        site.Raise(event);
+        site.WaitForDelivery();
+    }
+
+    void Deliver(const std::string& guid) { Deliver({guid, "gate", ""}); }
+
+    Texts Guids() const
+    {
+        Texts guids;
+        for (const Event& event : received)
+            guids.push_back(TextOf(event.info.Guid));
+        return guids;
+    }
+
+    Simulator::Site& site = Simulator::Site::Instance();
+    LogCapture log;
+    std::vector<Event> received;
+    std::function<void()> duringCallback = [] {};
+
+private:
+    static void OnEvent(struVxrEventInfo* info, const char* extra, void* user)
+    {
+        Host& host = *static_cast<Host*>(user);
+        Event event("", "", "");
+        event.info = *info;
+        if (info->PicData)
+            event.picture.emplace(info->PicData, info->PicDataLen);
+        if (info->IDCardPicData)
+            event.idCardPicture.emplace(info->IDCardPicData, info->IDCardPicDataLen);
+        if (extra)
+            event.extra = extra;
+        host.duringCallback();
+        const std::lock_guard lock(host.mutex);
+        host.received.push_back(event);
+    }
+
+    std::mutex mutex;
+};
+
+class EventCache : public testing::Test {
+protected:
+    EventCache() { hostFolder = folder.Path(); }
+
+    /// Runs a host in a new process, which then exits in the ordinary way.
+    static void RunHost(const std::function<void(Host&)>& body, int expectedSignal = 0)
+    {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(120);
+            {
+                Host host;
+                body(host);
+            }
+            std::exit(HasFailure());
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, expectedSignal);
+    }
+
+    static void LeaveBehind(int count)
+    {
+        RunHost([&](Host& host) { host.site.Raise(count, Numbered); });
+    }
+
+    static void ExpectNextRunToReplay(const Texts& guids)
+    {
+        RunHost([&](Host& host) {
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.Guids(), guids);
+        });
+        EXPECT_TRUE(FolderIsEmpty());
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(EventCache, ReplaysEveryFieldIntactAndThenDeliversDirectly)
+{
+    Event full(std::string(64, 'g'), std::string(256, 'd'), "O'Brien's door'); DROP TABLE ACCAlarmCache;--");
+    full.info.iEventType = -2147483647 - 1;
+    full.info.iEventState = 2;
+    full.info.iTimeOut = 2147483647;
+    std::strcpy(full.info.SubDevIndexCode, "007");
+    std::strcpy(full.info.tmTime, "2024-03-05 06:07:08");
+    full.picture = "\0\xFF\xD8\0jpeg\0"s;
+    full.idCardPicture = "id\0card"s;
+    full.extra = "it's \xC3\xC5";
+    Event bare("bare", "", "");
+    bare.picture = "";
+    bare.info.IDCardPicDataLen = 99;
+
+    RunHost([&](Host& host) {
+        host.Deliver(full);
+        host.Deliver(bare);
+        const auto [callback, user] = host.site.eventCallback.Installed();
+        callback(nullptr, "no event", user);
+        EXPECT_THAT(host.received, IsEmpty());
+
+        PellarHandleCacheEvents();
+        EXPECT_TRUE(FolderIsEmpty());
+        host.Deliver("live");
+
+        ASSERT_THAT(host.Guids(), ElementsAre(std::string(64, 'g'), "bare", "live"));
+        const Event& first = host.received[0];
+        EXPECT_EQ(std::memcmp(&first.info, &full.info, offsetof(struVxrEventInfo, PicDataLen)), 0);
+        EXPECT_EQ(std::tie(first.picture, first.idCardPicture, first.extra),
+                  std::tie(full.picture, full.idCardPicture, full.extra));
+        const Event& second = host.received[1];
+        EXPECT_FALSE(second.picture || second.idCardPicture || second.info.IDCardPicDataLen);
+        EXPECT_EQ(second.extra, "");
+        EXPECT_EQ(host.received[2].extra, std::nullopt);
+
+        const char* cached = "INFO [Event cache]: Maxium event caches count, event will be saved to cache database .";
+        EXPECT_THAT(host.log.Take(), ElementsAre(cached, cached, "INFO [Event cache]:  Cache events push finish ."));
+    });
+}
+
+TEST_F(EventCache, TheFileHasTheAgreedSchema)
+{
+    LeaveBehind(1);
+    EXPECT_THAT(
+        Outsider().Run("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL"),
+        ElementsAre("CREATE TABLE ACCAlarmCache(Guid VARCHAR(64) NOT NULL UNIQUE PRIMARY KEY,iEventType INTEGER "
+                    "DEFAULT(-1),iEventState INTEGER,iTimeOut INTEGER,DevIndexCode VARCHAR(256),SubDevIndexCode "
+                    "VARCHAR(256),tmTime VARCHAR(32),Desc VARCHAR(256),PicDataLen INTEGER,PicData TEXT,"
+                    "IDCardPicDataLen INTEGER,IDCardPicData TEXT,ExtInfo TEXT)",
+                    R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC))"));
+    EXPECT_THAT(Outsider().Run("SELECT typeof(PicData) || typeof(ExtInfo) FROM ACCAlarmCache"),
+                ElementsAre("texttext"));
+}
+
+TEST_F(EventCache, WithNothingCachedReplaysNothingAndLeavesNoFile)
+{
+    ExpectNextRunToReplay({});
+}
+
+TEST_F(EventCache, AnExitStraightAfterABurstLosesNone)
+{
+    for (const int count : {1, 3000}) {
+        LeaveBehind(count);
+        ExpectNextRunToReplay(GuidsUpTo(count));
+    }
+}
+
+TEST_F(EventCache, ReplaysWhatAnEarlierRunLeftFirstAndARepeatedGuidOnce)
+{
+    LeaveBehind(2);
+    RunHost([](Host& host) {
+        host.site.Raise(3, [](int i) { return Numbered(std::array{2, 0, 3}[i]); });
+        host.site.WaitForDelivery();
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(4));
+        const Texts lines = host.log.Take();
+        EXPECT_THAT(lines, Contains("INFO Event Cache: Table ACCAlarmCache has existed"));
+        EXPECT_THAT(lines,
+                    Contains(kDatabaseError + "19, error message: UNIQUE constraint failed: ACCAlarmCache.Guid"s));
+    });
+}
+
+TEST_F(EventCache, AKilledProcessLeavesWhatItHadCommitted)
+{
+    constexpr int kStoredForSure = 500;
+    RunHost(
+        [](Host& host) {
+            host.site.Raise(1'000'000, [](int number) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                return Numbered(number);
+            });
+            WaitUntilStored(GuidOf(kStoredForSure));
+            raise(SIGKILL);
+        },
+        SIGKILL);
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_GT(host.received.size(), kStoredForSure);
+        EXPECT_EQ(host.Guids(), GuidsUpTo(host.received.size()));
+    });
+}
+
+TEST_F(EventCache, EachEventArrivesOnceWhileGatewayThreadsRaceTheHandOver)
+{
+    constexpr int kThreads = 4, kEach = 1500;
+    for (const int eventsBefore : {0, 1, 100, 2000, 4000}) {
+        RunHost([&](Host& host) {
+            std::atomic<int> made{0};
+            for (int thread = 0; thread < kThreads; ++thread)
+                host.site.Raise(kEach, [&](int) { return Numbered(made++); });
+            while (made < eventsBefore)
+                std::this_thread::yield();
+            std::thread rival(PellarHandleCacheEvents);
+            PellarHandleCacheEvents();
+            rival.join();
+            host.site.WaitForDelivery();
+
+            Texts guids = host.Guids(), expected = GuidsUpTo(std::size_t{kThreads} * kEach);
+            std::sort(guids.begin(), guids.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(guids, expected);
+        });
+        EXPECT_TRUE(FolderIsEmpty());
+    }
+}
+
+TEST_F(EventCache, ASecondRequestFromACallbackOrAfterwardsReplaysNothing)
+{
+    LeaveBehind(3);
+    RunHost([](Host& host) {
+        host.duringCallback = PellarHandleCacheEvents;
+        PellarHandleCacheEvents();
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(3));
+    });
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EventCache, APictureLengthIsNotBelievedBeyondTheStoredBytes)
+{
+    LeaveBehind(5);
+    Outsider().Run("UPDATE ACCAlarmCache SET PicData = 'abcd', IDCardPicData = NULL, IDCardPicDataLen = 9, "
+                   "tmTime = printf('%.99c', 't'), "
+                   "PicDataLen = CASE rowid WHEN 1 THEN -1 WHEN 2 THEN 4294967297 WHEN 3 THEN 5 WHEN 4 THEN 2 END");
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        Texts pictures;
+        for (const Event& event : host.received) {
+            pictures.push_back(event.picture.value_or("none"));
+            EXPECT_FALSE(event.idCardPicture || event.info.IDCardPicDataLen);
+            EXPECT_EQ(TextOf(event.info.tmTime) + TextOf(event.info.Desc), std::string(32, 't'));
+        }
+        EXPECT_THAT(pictures, ElementsAre("abcd", "abcd", "abcd", "ab", "none"));
+    });
+}
+
+void ExpectOnlyDirectDelivery(Host& host, const std::string& errorCode)
+{
+    host.Deliver("early");
+    PellarHandleCacheEvents();
+    host.Deliver("live");
+    EXPECT_THAT(host.Guids(), ElementsAre("live"));
+    EXPECT_THAT(host.log.Take(), Contains(StartsWith(kDatabaseError + errorCode)));
+}
+
+TEST_F(EventCache, AGarbageFileIsLoggedAndDeleted)
+{
+    std::ofstream(CacheFile()) << Repeat("not a database ", 1000);
+    RunHost([](Host& host) { ExpectOnlyDirectDelivery(host, "26,"); });
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EventCache, AFolderThatCannotBeWrittenIsLogged)
+{
+    hostFolder = "/proc/"; // Not even root can make a file there.
+    RunHost([](Host& host) { ExpectOnlyDirectDelivery(host, "14,"); });
+}
+
+TEST_F(EventCache, AFileThatIsCorruptPartWayGivesWhatCanBeReadAndIsDeleted)
+{
+    LeaveBehind(2000);
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
+    std::fstream(CacheFile()).seekp(size / 2) << std::string(size / 2, '\xFF');
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_THAT(host.Guids(), Contains(GuidOf(0)));
+        EXPECT_THAT(host.log.TakeProblems(), ElementsAre(StartsWith(kDatabaseError + "11,"s)));
+    });
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+TEST_F(EventCache, ALockedFileIsKeptForTheNextRun)
+{
+    LeaveBehind(2);
+    RunHost([](Host& host) {
+        Outsider outsider;
+        outsider.Run("BEGIN EXCLUSIVE");
+        PellarHandleCacheEvents();
+        PellarHandleCacheEvents();
+        EXPECT_THAT(host.received, IsEmpty());
+        EXPECT_THAT(host.log.Take(), Contains(StartsWith(kDatabaseError + "5,"s)));
+    });
+    ExpectNextRunToReplay(GuidsUpTo(2));
+}
+
+TEST_F(EventCache, AFailedBeginOrCommitIsLoggedAndDoesNotSpoilLaterBatches)
+{
+    // A writer keeps the transaction from beginning; a reader keeps it from committing.
+    for (const auto& [lock, failures] :
+         {std::pair{"BEGIN IMMEDIATE", 2U}, {"BEGIN; SELECT * FROM ACCAlarmCache", 1U}}) {
+        RunHost([lock = lock, failures = failures](Host& host) {
+            host.Deliver("before");
+            WaitUntilStored("before");
+            Outsider outsider;
+            outsider.Run(lock);
+            host.Deliver("blocked");
+            Texts problems;
+            WaitUntil([&] {
+                for (const std::string& line : host.log.TakeProblems())
+                    problems.push_back(line);
+                return problems.size() == failures;
+            });
+            EXPECT_THAT(problems, testing::Each(kDatabaseError + "5, error message: database is locked"s));
+            outsider.Run("ROLLBACK");
+            host.Deliver("after");
+        });
+        ExpectNextRunToReplay({"before", "after"});
+    }
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include <Support/SiteTest.h>
+
+#include <Pellar/Pellar.h>
+
+namespace {
+
+using namespace pel;
+
+class Facade : public SiteTest {
+protected:
+    ~Facade() override { PellarUnInit(); }
+};
+
+TEST_F(Facade, StartsAndStopsTheGatewayOnce)
+{
+    EXPECT_FALSE(PellarUnInit());
+    EXPECT_TRUE(PellarInit({1, 20, -30}));
+    EXPECT_FALSE(PellarInit({}));
+    EXPECT_TRUE(PellarUnInit());
+    EXPECT_FALSE(PellarUnInit());
+    EXPECT_THAT(Calls(),
+                ElementsAre("VXR_Init 1 20 -30", "VXR_SetEventCallBack install", "VXR_SetRawEventCallBack install",
+                            "VXR_SetEventCallBack remove", "VXR_SetRawEventCallBack remove", "VXR_UnInit"));
+}
+
+TEST_F(Facade, MapsTheHostsModeToTheGateways)
+{
+    for (const int mode : {-5, 0, 1, 2, 7}) {
+        EXPECT_TRUE(PellarInit({mode, 0, 0}));
+        PellarUnInit();
+    }
+    EXPECT_THAT(Sent({"VXR_Init"}), ElementsAre("0 0 0", "2 0 0", "1 0 0", "2 0 0", "2 0 0"));
+}
+
+TEST_F(Facade, AGatewayThatDoesNotStartFailsTheInitAndMayBeTriedAgain)
+{
+    site.Fail({"VXR_Init"}, 77);
+    EXPECT_FALSE(PellarInit({}));
+    EXPECT_EQ(PairOf(Groundel::Error::GetLastError()), ErrorPair(Simulator::kGatewayModule, 77));
+    EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to VXR_Init, error code: 5-77"));
+    EXPECT_THAT(log.LastLocation(), testing::MatchesRegex("ConfigManager.cpp:[0-9]+ Init"));
+    EXPECT_FALSE(PellarUnInit());
+    EXPECT_THAT(Calls(), ElementsAre("VXR_Init 2 0 0"));
+
+    site.ClearFaults();
+    EXPECT_TRUE(PellarInit({}));
+}
+
+TEST_F(Facade, ACallbackThatCannotBeInstalledIsOnlyLogged)
+{
+    site.Fail({"VXR_SetEventCallBack"}, 1);
+    site.Fail({"VXR_SetRawEventCallBack"}, 1);
+    EXPECT_TRUE(PellarInit({}));
+    EXPECT_THAT(log.Take(), ElementsAre("DEBUG pel: Failed to VXR_SetEventCallBack, error code: -1",
+                                        "DEBUG pel: Failed to VXR_SetRawEventCallBack, error code: -1"));
+}
+
+template <char Name>
+void NoteAlarm(long command, void* alarmer, char* info, unsigned long length, void* user)
+{
+    static_cast<Texts*>(user)->push_back(Name + std::to_string(command) + static_cast<const char*>(alarmer) +
+                                         std::string(info, length));
+}
+
+TEST_F(Facade, RawAlarmsReachEachCallbackAtOnceInTheOrderOfTheirAddresses)
+{
+    Texts seen, ignored;
+    char alarmer[] = "@";
+    const auto raise = [&](long command) {
+        site.RaiseAlarm(command, alarmer, "zone");
+        site.WaitForDelivery();
+        return std::exchange(seen, {});
+    };
+    const AlarmCallBack a = NoteAlarm<'a'>, b = NoteAlarm<'b'>;
+    const bool aFirst = std::less<>()(a, b);
+
+    ASSERT_TRUE(PellarInit({}));
+    RegisterAlarmCallBack(nullptr, &seen);
+    RegisterAlarmCallBack(aFirst ? b : a, &seen);
+    RegisterAlarmCallBack(aFirst ? a : b, &seen);
+    RegisterAlarmCallBack(a, &ignored);
+    EXPECT_EQ(raise(1), (aFirst ? Texts{"a1@zone", "b1@zone"} : Texts{"b1@zone", "a1@zone"}));
+
+    UnRegisterAlarmCallBack(a);
+    UnRegisterAlarmCallBack(a);
+    EXPECT_THAT(raise(2), ElementsAre("b2@zone"));
+
+    PellarUnInit();
+    EXPECT_THAT(raise(3), IsEmpty());
+    EXPECT_THAT(ignored, IsEmpty());
+    UnRegisterAlarmCallBack(b);
+}
+
+TEST_F(Facade, KeepsValuesForTheHost)
+{
+    EXPECT_STREQ(PellarLibVersion(), "1.0.0.0");
+
+    EXPECT_EQ(GetQvDomainParams().domainText, "");
+    SetQvDomainParams({"north"});
+    SetQvDomainParams(GetQvDomainParams());
+    EXPECT_EQ(GetQvDomainParams().domainText, "north");
+
+    AlarmCallBack callback = NoteAlarm<'a'>;
+    void* user = this;
+    GetStrovexAlarmCallBack(callback, user);
+    EXPECT_EQ(callback, nullptr);
+    EXPECT_EQ(user, nullptr);
+    SetStrovexAlarmCallBack(NoteAlarm<'b'>, this);
+    GetStrovexAlarmCallBack(callback, user);
+    EXPECT_EQ(callback, &NoteAlarm<'b'>);
+    EXPECT_EQ(user, this);
+}
+
+} // namespace

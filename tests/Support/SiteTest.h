@@ -1,0 +1,49 @@
+#pragma once
+
+#include <Support/LogCapture.h>
+
+#include <Simulator/Models.h>
+#include <Simulator/Site.h>
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+using Texts = std::vector<std::string>;
+using ErrorPair = std::pair<int, int>;
+
+/// The error pair of anything that has a `module` and a `code`.
+template <class Result>
+ErrorPair PairOf(const Result& result)
+{
+    return {result.module, result.code};
+}
+
+std::string Repeat(const std::string& text, int times);
+
+/// An empty site that logs its calls, and the captured log.
+class SiteTest : public testing::Test {
+protected:
+    SiteTest();
+    ~SiteTest() override;
+
+    /// The matching calls so far, each as its function followed by its text.
+    Texts Calls(const Simulator::CallPattern& pattern = {});
+
+    /// Only their texts.
+    Texts Sent(const Simulator::CallPattern& pattern);
+
+    /// A copy of a device as it is now.
+    Simulator::Device DeviceNamed(const std::string& name);
+
+    Simulator::Site& site = Simulator::Site::Instance();
+    LogCapture log;
+};
