@@ -2,6 +2,7 @@
 
 // The whole exported interface. A host needs no other header.
 
+#include <Pellar/DeviceManagement/Config/ConfigSets.h>
 #include <Pellar/Facade.h>
 
 #include <Groundel/Error.h>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <VXR/VXR.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+
+/// The most elements or records that a device is believed to have of one kind.
+inline constexpr int kMaxElements = 65535;
+
+/// White space, whatever the locale.
+inline constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+/// Plain decimal, whatever the locale.
+std::string IntToString(const int& value);
+std::string UIntToString(const unsigned int& value);
+
+/// The text in a 32-byte field that need not end in a NUL.
+std::string Name32ToString(const char* field);
+
+/// The first word of the text, or nothing.
+std::string FromString(const std::string& text);
+
+/// The pieces between the commas, without the empty ones.
+std::vector<std::string> CommaSeparated(std::string_view text);
+
+/// Replaces `out` by the first word of each piece between the commas. Empty pieces are skipped.
+void SplitString(std::vector<std::string>& out, const std::string& text);
+
+/// Names a device to the gateway, by at most the first 255 characters of its index code.
+void CopyGuidToTarget(VXR::struVxrDevTarget& target, const std::string& guid);
+VXR::struVxrDevTarget TargetOf(const std::string& indexCode);
+
+} // namespace pel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <tinyxml.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pel {
+
+struct XmlFault {
+    std::string description;
+    int row = 0; ///< Counted from 1; 0 when there is no position.
+    int column = 0;
+};
+
+/// The only way in which a device's text may reach TinyXML, which recurses without limit, takes quadratic time over
+/// the attributes of one element, and steps over a NUL that follows a UTF-8 lead byte. Refuses a text that is nested
+/// deeper than 64 elements or has more than 256 attributes on one. Returns nothing if `document` now holds the text.
+std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& document);
+
+/// TinyXML gives null for an attribute or a text that is not there.
+inline const char* OrEmpty(const char* text)
+{
+    return text ? text : "";
+}
+
+} // namespace pel

@@ -1,0 +1,165 @@
+#include <Pellar/DeviceManagement/Config/Private/Masking.h>
+
+#include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace pel {
+namespace {
+
+using std::string_view;
+
+/// Views into the reply, in its order.
+using Spans = std::vector<string_view>;
+
+constexpr string_view kMask = "******";
+constexpr string_view kNameEnds = " \t\n\v\f\r=<>/\"'";
+
+bool StartsWith(string_view text, string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+string_view From(string_view text, std::size_t position)
+{
+    return text.substr(std::min(position, text.size()));
+}
+
+string_view SkipBlanks(string_view text)
+{
+    return From(text, text.find_first_not_of(kBlanks));
+}
+
+string_view LastName(string_view text)
+{
+    text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+    return text.substr(text.find_last_of(kNameEnds) + 1);
+}
+
+bool IsPasswordKey(string_view key)
+{
+    // An entity can spell any key.
+    if (key == "pwForce" || key == "pwSuper" || key == "pwUnlock" || key.find('&') != string_view::npos)
+        return true;
+    constexpr string_view kCardPassword = "Passwd_";
+    const string_view number = From(key, kCardPassword.size());
+    return StartsWith(key, kCardPassword) && !number.empty() &&
+           number.find_first_not_of("0123456789") == string_view::npos;
+}
+
+/// Whether a tag can go on like this after a value. If not, the quote before was an unescaped part of the value.
+bool ContinuesTag(string_view text)
+{
+    const string_view next = SkipBlanks(text);
+    if (next.empty() || next == "/" || StartsWith(next, "/>") || StartsWith(next, ">"))
+        return true;
+    const string_view afterName = SkipBlanks(From(next, next.find_first_of(kNameEnds)));
+    return afterName.empty() ? next.size() < text.size() : afterName.front() == '=';
+}
+
+struct Value {
+    string_view text;
+    bool whole; ///< Its end was seen.
+};
+
+bool IsQuoted(string_view rest)
+{
+    return StartsWith(rest, "\"") || StartsWith(rest, "'");
+}
+
+/// Removes the attribute value at the start of `rest`.
+Value TakeValue(string_view& rest)
+{
+    std::size_t end = 0;
+    if (IsQuoted(rest)) {
+        const char quote = rest.front();
+        rest.remove_prefix(1);
+        end = rest.find(quote);
+        while (end != string_view::npos && !ContinuesTag(rest.substr(end + 1)))
+            end = rest.find(quote, end + 1);
+    } else {
+        end = rest.find_first_of(" \t\n\v\f\r>");
+        if (end != string_view::npos && end > 0 && StartsWith(rest.substr(end - 1), "/>"))
+            --end;
+    }
+    const Value value{rest.substr(0, end), end != string_view::npos};
+    rest = From(rest, end);
+    return value;
+}
+
+/// What has been seen of one tag.
+struct Item {
+    Spans values;
+    bool keyKnown = false;
+    bool password = false;
+
+    void SetKey(const Value& key)
+    {
+        // A key that has lost its closing quote runs on into the attributes behind it.
+        const string_view word = key.text.substr(0, key.text.find_first_of(kBlanks));
+        keyKnown = key.whole;
+        if (!IsPasswordKey(word))
+            return;
+        password = true;
+        if (word.size() < key.text.size())
+            values.push_back(key.text.substr(word.size()));
+    }
+
+    void Finish(bool closed, Spans& secrets)
+    {
+        if (password || (!closed && !keyKnown))
+            secrets.insert(secrets.end(), values.begin(), values.end());
+        *this = {};
+    }
+};
+
+void FindSecrets(string_view rest, Spans& secrets)
+{
+    Item item;
+    for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
+        const char sign = rest[at];
+        const string_view before = rest.substr(0, at);
+        rest = SkipBlanks(rest.substr(at + 1));
+        if (sign != '=')
+            item.Finish(sign == '>', secrets);
+        else if (const string_view name = LastName(before); name == "cfgKey")
+            item.SetKey(TakeValue(rest));
+        else if (name == "cfgValue" || name == "optValue")
+            item.values.push_back(TakeValue(rest).text);
+        else if (IsQuoted(rest))
+            TakeValue(rest);
+    }
+    item.Finish(false, secrets);
+}
+
+} // namespace
+
+std::string MaskPasswords(std::string_view reply)
+{
+    // Read once as a parser would, where a quoted "<" starts no tag, and once with every "<" starting one, so that a
+    // lost quote cannot hide the items behind it.
+    Spans secrets;
+    FindSecrets(reply, secrets);
+    const auto firstReading = static_cast<std::ptrdiff_t>(secrets.size());
+    for (string_view rest = reply; !rest.empty();) {
+        const string_view tag = rest.substr(0, rest.find('<', 1));
+        FindSecrets(tag, secrets);
+        rest.remove_prefix(tag.size());
+    }
+    std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(),
+                       [](string_view a, string_view b) { return a.data() < b.data(); });
+
+    std::string masked;
+    std::size_t done = 0;
+    for (const string_view secret : secrets) {
+        const auto begin = static_cast<std::size_t>(secret.data() - reply.data());
+        if (begin > done)
+            masked.append(reply.substr(done, begin - done)).append(kMask);
+        done = std::max(done, begin + secret.size());
+    }
+    masked.append(reply.substr(done));
+    return masked;
+}
+
+} // namespace pel

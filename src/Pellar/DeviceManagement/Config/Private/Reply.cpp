@@ -1,0 +1,56 @@
+#include <Pellar/DeviceManagement/Config/Private/Reply.h>
+
+#include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
+#include <Pellar/DeviceManagement/Config/Private/Masking.h>
+#include <Pellar/Private/Log.h>
+
+namespace pel {
+namespace {
+
+constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 20;
+
+void StoreItem(const TiXmlElement& item, GetValues& values)
+{
+    const char* key = OrEmpty(item.Attribute("cfgKey"));
+    if (!*key)
+        return;
+    const char* value = OrEmpty(item.Attribute("cfgValue"));
+    values[key] = *value ? value : OrEmpty(item.Attribute("optValue"));
+}
+
+} // namespace
+
+bool ParseReply(const char* reply, GetValues& values)
+{
+    TiXmlDocument document;
+    if (const auto fault = ParseGuarded(reply, document)) {
+        PELLAR_LOG(Error, "pel", "Failed to parse szParamsXML [%s]. error msg [%s] error position roc-col [%d-%d]",
+                   MaskPasswords(reply).c_str(), fault->description.c_str(), fault->row, fault->column);
+        return false;
+    }
+
+    const TiXmlElement* root = document.FirstChildElement();
+    const TiXmlElement* data = root ? root->FirstChildElement("data") : nullptr;
+    if (!data)
+        return false;
+
+    const TiXmlElement* item = data->FirstChildElement();
+    if (item && item->ValueStr() == kNestedDocumentKey) {
+        values[kNestedDocumentKey] = OrEmpty(item->GetText());
+        return true;
+    }
+    for (; item; item = item->NextSiblingElement())
+        StoreItem(*item, values);
+    return true;
+}
+
+void DropIfHoarded(GetValues& values)
+{
+    std::size_t bytes = 0;
+    for (const auto& [key, value] : values)
+        bytes += key.size() + value.size();
+    if (bytes > kMaxHeldBytes)
+        values.clear();
+}
+
+} // namespace pel
