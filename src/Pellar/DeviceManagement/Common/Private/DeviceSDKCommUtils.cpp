@@ -45,6 +45,11 @@ void SplitString(std::vector<std::string>& out, const std::string& text)
     std::transform(out.begin(), out.end(), out.begin(), FromString);
 }
 
+bool Holds(const std::vector<std::string>& texts, std::string_view wanted)
+{
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
 void CopyGuidToTarget(VXR::struVxrDevTarget& target, const std::string& guid)
 {
     target = {};

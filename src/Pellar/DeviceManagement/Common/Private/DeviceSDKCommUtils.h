@@ -30,6 +30,9 @@ std::vector<std::string> CommaSeparated(std::string_view text);
 /// Replaces `out` by the first word of each piece between the commas. Empty pieces are skipped.
 void SplitString(std::vector<std::string>& out, const std::string& text);
 
+/// Whether one of the texts is exactly `wanted`.
+bool Holds(const std::vector<std::string>& texts, std::string_view wanted);
+
 /// Names a device to the gateway, by at most the first 255 characters of its index code.
 void CopyGuidToTarget(VXR::struVxrDevTarget& target, const std::string& guid);
 VXR::struVxrDevTarget TargetOf(const std::string& indexCode);
