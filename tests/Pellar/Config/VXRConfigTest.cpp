@@ -1,0 +1,287 @@
+#include <Support/ConfigTest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace pel;
+using namespace std::string_literals;
+using Groundel::Error::GetLastError;
+using testing::EndsWith;
+
+constexpr std::size_t kBufferSize = 1048576;
+
+std::string ReplyWith(const std::string& items)
+{
+    return "<table><data>" + items + "</data></table>";
+}
+
+std::string NameItem(const std::string& name)
+{
+    return R"(<d cfgKey="doorName" cfgValue=")" + name + R"("/>)";
+}
+
+class VXRConfig : public ConfigTest {
+protected:
+    /// The door's name after a read of this reply, or "refused" if the read fails and changes nothing.
+    std::string NameFrom(const std::string& reply)
+    {
+        DoorConfigParameters door;
+        door.doorName = "refused";
+        const bool ok = ReadText<CDoorInfoParamsConfig>(door, reply);
+        EXPECT_EQ(door.openTime, ok ? 0 : 5);
+        return door.doorName;
+    }
+
+    /// The reply as the line of a failed read quotes it.
+    std::string Quoted(const std::string& reply)
+    {
+        EXPECT_EQ(NameFrom(reply), "refused");
+        const Texts lines = log.Take();
+        EXPECT_THAT(lines, testing::Each(Not(HasSubstr("47"))));
+        const std::string& line = lines.back();
+        const std::size_t begin = line.find("Rsp [") + 5;
+        return line.substr(begin, line.size() - begin - 2);
+    }
+
+    CDoorInfoParamsConfig& doors = CDoorInfoParamsConfig::Instance();
+};
+
+TEST_F(VXRConfig, AGatewayFailureLeavesItsPairWhichOnlyTheNextFailureReplaces)
+{
+    const std::string longCode(300, 'x');
+    DoorConfigParameters door;
+    door.doorIndex = 1;
+    EXPECT_FALSE(doors.GetConfigParams(longCode, door));
+    EXPECT_EQ(door.openTime, 5);
+    EXPECT_EQ(site.Calls().back().device, longCode.substr(0, 255));
+    EXPECT_THAT(log.Take(),
+                ElementsAre("ERROR pel: Failed to VXR_GetDevConfig. Device [" + longCode + "], ErrorCode [5-504]."));
+
+    EXPECT_TRUE(doors.GetConfigParams(kDevice, door));
+    EXPECT_TRUE(doors.SetConfigParams(kDevice, door));
+    EXPECT_EQ(PairOf(GetLastError()), ErrorPair(5, Simulator::kNoSession));
+
+    site.Fail({"VXR_SetDevConfig"}, 88);
+    EXPECT_FALSE(doors.SetConfigParams(longCode, door));
+    EXPECT_EQ(site.Calls().back().device, longCode.substr(0, 255));
+    EXPECT_EQ(PairOf(GetLastError()), ErrorPair(5, 88));
+    EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+TEST_F(VXRConfig, TakesItemsFromTheFirstDataElementOnly)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {"<any><head/><data>text<!--c-->" + NameItem("a &amp;lt; b") + "</data></any>", "a &lt; b"},
+        {ReplyWith(NameItem("first") + NameItem("last")), "last"},
+        {ReplyWith(R"(<d cfgKey="doorName" cfgValue="" optValue="opt"/>)"), "opt"},
+        {ReplyWith(R"(<d optValue="opt" cfgKey="doorName"/>)"), "opt"},
+        {ReplyWith(R"(<d cfgKey="doorName" cfgValue="cfg" optValue="opt"/>)"), "cfg"},
+        {ReplyWith(NameItem("first") + R"(<d cfgKey="doorName"/>)"), ""},
+        {ReplyWith(R"(<d cfgValue="x"/><d cfgKey="" cfgValue="x"/>)" + NameItem("after")), "after"},
+        {ReplyWith("<RequestXml>x</RequestXml>" + NameItem("unread")), ""},
+        {ReplyWith(R"(<requestxml/><RequestXml cfgKey="doorName" cfgValue="item"/>)"), "item"},
+        {ReplyWith("<deeper>" + NameItem("unread") + "</deeper>"), ""},
+        {"<table><data/><data>" + NameItem("unread") + "</data></table>", ""},
+    };
+    for (const auto& [reply, name] : cases)
+        EXPECT_EQ(NameFrom(reply), name) << reply;
+    EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+TEST_F(VXRConfig, AnUnreadableReplyIsLoggedWithTheGatewaysLastPair)
+{
+    doors.SetConfigParams("nowhere", {});
+    const auto refusal = [](const std::string& reply) {
+        return "ERROR pel: Failed to VXR_GetDevConfig. Device [door-controller], ErrorCode [5-504] Rsp [" + reply +
+               "].";
+    };
+
+    for (const std::string& reply : {"<!-- c -->"s, "<table><Data/></table>"s, "<data>" + NameItem("x") + "</data>"}) {
+        Groundel::Error::SetLastError({});
+        EXPECT_EQ(NameFrom(reply), "refused");
+        EXPECT_THAT(log.Take(), ElementsAre(refusal(reply)));
+        EXPECT_EQ(PairOf(GetLastError()), ErrorPair(5, 504));
+    }
+
+    const std::pair<std::string, const char*> malformed[] = {
+        {"", "[Error document empty.] error position roc-col [0-0]"},
+        {" \n", "[Error document empty.] error position roc-col [0-0]"},
+        {"<table>\n<data></table>", "[Error reading end tag.] error position roc-col [2-7]"},
+    };
+    for (const auto& [reply, fault] : malformed) {
+        EXPECT_EQ(NameFrom(reply), "refused");
+        EXPECT_THAT(
+            log.Take(),
+            ElementsAre("ERROR pel: Failed to parse szParamsXML [" + reply + "]. error msg " + fault, refusal(reply)));
+    }
+}
+
+TEST_F(VXRConfig, AReplyMayFillTheBufferOnlyUpToItsNul)
+{
+    std::string reply = ReplyWith(NameItem("big"));
+    reply.resize(kBufferSize - 1, ' ');
+    EXPECT_EQ(NameFrom(reply), "big");
+    EXPECT_EQ(NameFrom(reply + ' '), "refused");
+    EXPECT_THAT(log.Take(), ElementsAre(testing::SizeIs("ERROR pel: "s.size() + 4095)));
+}
+
+TEST_F(VXRConfig, NothingBehindTheNulIsParsed)
+{
+    // TinyXML would let the lead byte swallow the NUL, and find the rest of a document behind it.
+    const std::string start = R"(<?xml version="1.0"?><table><data>)" + NameItem("x") + "\xF0";
+    EXPECT_EQ(NameFrom(start + "\0..</data></table>"s), "refused");
+}
+
+TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
+{
+    const auto nested = [](int depth) {
+        return ReplyWith(NameItem("ok") + Repeat("<a>", depth - 2) + Repeat("</a>", depth - 2));
+    };
+    const auto withAttributes = [](int count) {
+        std::string element = "<a";
+        while (count-- > 0)
+            element += " a" + std::to_string(count) + "=''";
+        return ReplyWith(NameItem("ok") + element + "/>");
+    };
+    EXPECT_EQ(NameFrom(nested(64)), "ok");
+    EXPECT_EQ(NameFrom(withAttributes(256)), "ok");
+
+    EXPECT_EQ(NameFrom(nested(65)), "refused");
+    EXPECT_THAT(log.Take()[0], EndsWith("[Elements are nested deeper than 64 levels.] error position roc-col [0-0]"));
+    EXPECT_EQ(NameFrom(withAttributes(257)), "refused");
+    EXPECT_THAT(log.Take()[0], EndsWith("[An element has more than 256 attributes.] error position roc-col [0-0]"));
+    EXPECT_EQ(NameFrom(Repeat("<a>", 340'000)), "refused");
+    EXPECT_EQ(NameFrom(withAttributes(100'000)), "refused");
+}
+
+TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<d cfgKey="pwForce" cfgValue="4711" optValue="4712" option="x"/><d cfgKey="a" cfgValue="b"/>)",
+         R"(<d cfgKey="pwForce" cfgValue="******" optValue="******" option="x"/><d cfgKey="a" cfgValue="b"/>)"},
+        {"<d optValue\t=\n'47\"11' cfgValue = '' cfgKey = 'pwSuper'/>",
+         "<d optValue\t=\n'******' cfgValue = '******' cfgKey = 'pwSuper'/>"},
+        {"<d cfgKey=pwUnlock optValue=47 cfgValue=4711/>", "<d cfgKey=pwUnlock optValue=****** cfgValue=******/>"},
+        {R"(<d cfgValue="1/><47" n="<a>" cfgKey="Passwd_12"/>)",
+         R"(<d cfgValue="******" n="<a>" cfgKey="Passwd_12"/>)"},
+        {R"(<d cfgKey="pw&#70;orce" cfgValue="4711"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
+        {R"(<!-- <d cfgKey="pwForce" cfgValue="4711"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
+        // Broken off, also before the key.
+        {R"(<d cfgKey="pwForce" cfgValue="47)", R"(<d cfgKey="pwForce" cfgValue="******)"},
+        {R"(<d cfgValue="4711" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
+        {R"(<d cfgValue="47)", R"(<d cfgValue="******)"},
+        // A quote too many or too few.
+        {R"(<d cfgKey="pwForce" cfgValue="1"47" a=""/>)", R"(<d cfgKey="pwForce" cfgValue="******" a=""/>)"},
+        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="4711"/>)",
+         R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="******"/>)"},
+        {R"(<d cfgKey="pwForce cfgValue="4711"/>)", R"(<d cfgKey="pwForce******"/>)"},
+    };
+    for (const auto& [reply, logged] : cases)
+        EXPECT_EQ(Quoted(reply), logged);
+
+    for (const char* key : {"pwForced", "Passwd", "Passwd_", "Passwd_x", "CardNo_1"}) {
+        const std::string reply = R"(<d cfgValue="1"/><d cfgKey=")"s + key + R"(" cfgValue="broken off)";
+        EXPECT_EQ(Quoted(reply), reply);
+    }
+}
+
+TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
+{
+    const std::string item = R"(<d cfgValue=")" + Repeat("47", 4000) + R"(" cfgKey="pwForce">)";
+    EXPECT_EQ(Quoted(item), R"(<d cfgValue="******" cfgKey="pwForce">)");
+
+    for (const std::string piece :
+         {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml"})
+        EXPECT_EQ(NameFrom("<a b=\"" + Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
+}
+
+TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)
+{
+    DoorConfigParameters door;
+    door.doorName = "R&D <1> \"it's\"\t&#x41;\xC3\xC5";
+    EXPECT_THAT(Written<CDoorInfoParamsConfig>(door),
+                HasSubstr(SetItem(3, "doorName", "R&amp;D &lt;1&gt; &quot;it&apos;s&quot;\t&amp;#x41;\xC3\xC5")));
+}
+
+TEST_F(VXRConfig, ThreadsThatWorkOnDifferentDoorsEachHaveTheirOwnDocument)
+{
+    std::vector<std::thread> threads;
+    for (int index = 1; index <= 4; ++index) {
+        threads.emplace_back([this, index] {
+            for (int round = 0; round < 50; ++round) {
+                DoorConfigParameters door, readBack;
+                door.doorIndex = readBack.doorIndex = index;
+                door.pwSuper = std::to_string(index * 1000 + round);
+                EXPECT_TRUE(doors.SetConfigParams(kDevice, door) && doors.GetConfigParams(kDevice, readBack));
+                EXPECT_EQ(readBack.pwSuper, door.pwSuper);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+/// A class of the host's own, which can see the template's members.
+struct Probe final : AbstractVXRConfigParams<CaptureParameters> {
+    using AbstractVXRConfigParams::getValues;
+    using AbstractVXRConfigParams::MakeCfgKeyVaule;
+    using AbstractVXRConfigParams::params;
+
+    void InitParams() override {}
+    void GetParams(CaptureParameters& capture) override { duringRead(capture); }
+    void SetParams(const CaptureParameters&) override { throw std::bad_alloc(); }
+
+    std::function<void(CaptureParameters&)> duringRead = [](CaptureParameters&) {};
+};
+
+TEST_F(VXRConfig, KeepsTheValuesOfEarlierRepliesUnlessADeviceFloodsThem)
+{
+    Probe probe;
+    CaptureParameters capture;
+    const auto read = [&](const std::string& key, const std::string& value) {
+        site.Substitute({"VXR_GetDevConfig"}, Simulator::MakeReply({{key, value}}));
+        EXPECT_TRUE(probe.GetConfigParams(kDevice, capture));
+    };
+    read("a", "1");
+    read("b", "2");
+    Probe copy = probe;
+    copy.getValues.clear();
+    EXPECT_EQ(probe.getValues, (Simulator::Values{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(probe.MakeCfgKeyVaule("CardNo", -2), "CardNo_-2");
+
+    for (int i = 0; i < 8; ++i)
+        read("junk" + std::to_string(i), std::string(600'000, 'x'));
+    EXPECT_LE(probe.getValues.size(), 2U);
+}
+
+TEST_F(VXRConfig, RunningOutOfMemoryIsAPlainFailure)
+{
+    Probe probe;
+    probe.duringRead = [](CaptureParameters& capture) {
+        capture.snapTimes = 1;
+        throw std::bad_alloc();
+    };
+    site.Substitute({"VXR_GetDevConfig"}, ReplyWith(""));
+    CaptureParameters capture;
+    capture.snapTimes = 9;
+    EXPECT_FALSE(probe.GetConfigParams(kDevice, capture));
+    EXPECT_EQ(capture.snapTimes, 9);
+    EXPECT_EQ(probe.params.snapTimes, 9);
+    EXPECT_FALSE(probe.SetConfigParams(kDevice, capture));
+}
+
+TEST_F(VXRConfig, OneClassDoesNotWaitForAnother)
+{
+    Probe probe;
+    probe.duringRead = [this](CaptureParameters&) {
+        EXPECT_EQ(std::async(std::launch::async, [this] { return NameFrom(ReplyWith(NameItem("free"))); }).get(),
+                  "free");
+    };
+    site.Substitute({"VXR_GetDevConfig"}, ReplyWith(""));
+    CaptureParameters capture;
+    EXPECT_TRUE(probe.GetConfigParams(kDevice, capture));
+}
+
+} // namespace
