@@ -41,6 +41,7 @@ struct PLATFORM_API Refusal {
 class PLATFORM_API Record {
 public:
     explicit Record(std::size_t size = 0) : bytes(size, '\0') {}
+    explicit Record(std::string bytes) : bytes(std::move(bytes)) {}
 
     /// Each throws `std::out_of_range` rather than write outside the record.
     Record& U8(std::size_t offset, std::uint32_t value) { return Number(offset, value, 1); }

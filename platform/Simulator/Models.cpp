@@ -75,6 +75,16 @@ Record IpAlarmList(const std::vector<std::uint32_t>& deviceIds)
 
 } // namespace
 
+tessera::LoginParam LoginTo(const Device& device)
+{
+    tessera::LoginParam login;
+    login.address = device.address;
+    login.port = device.port;
+    login.userName = device.userName;
+    login.password = device.password;
+    return login;
+}
+
 Record WorkState(const std::vector<Disk>& disks, const std::vector<ChannelState>& channels)
 {
     constexpr std::size_t kDisks = 8, kDiskSize = 12, kChannels = 404, kChannelSize = 892, kMaxChannels = 512;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Simulator/Device.h>
+#include <tessera/LoginParam.h>
 
 #include <string>
 
@@ -9,6 +10,9 @@ namespace Simulator::Models {
 
 inline constexpr const char* kUserName = "operator";
 inline constexpr const char* kPassword = "lantern-42";
+
+/// The parameters of a direct login over TCP/IP that the device accepts.
+PLATFORM_API tessera::LoginParam LoginTo(const Device& device);
 
 /// Two analog and three IP channels, a zero channel, local and IP alarm inputs and outputs, two disks.
 PLATFORM_API Device Recorder();

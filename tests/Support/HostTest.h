@@ -20,22 +20,12 @@ protected:
         pel::PellarUnInit();
     }
 
-    static tessera::LoginParam LoginTo(const Simulator::Device& device)
-    {
-        tessera::LoginParam login;
-        login.address = device.address;
-        login.port = device.port;
-        login.userName = device.userName;
-        login.password = device.password;
-        return login;
-    }
-
     /// Puts the device on the site and logs it in under its name. Calls and log start afresh afterwards.
     pel::OrvanDeviceLoginData LogIn(const Simulator::Device& device)
     {
         site.Add(device);
         pel::OrvanDeviceLoginData data;
-        EXPECT_TRUE(pel::OrvanDeviceLoginData::RequestLoginData(data, LoginTo(device), device.name));
+        EXPECT_TRUE(pel::OrvanDeviceLoginData::RequestLoginData(data, Simulator::Models::LoginTo(device), device.name));
         site.LogCalls();
         log.Take();
         return data;

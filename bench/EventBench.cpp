@@ -1,0 +1,243 @@
+#include "Bench.h"
+
+#include <Groundel/Utilities.h>
+#include <Pellar/Pellar.h>
+#include <Simulator/Site.h>
+
+#include <boost/thread/shared_mutex.hpp>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using pel::struVxrEventInfo;
+
+constexpr int kEvents = 200'000;
+constexpr const char* kExtra = "card=1047;reader=2";
+
+std::string CacheFile()
+{
+    return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
+}
+
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// Caching ends once in the life of a process, so each run gets its own.
+double InNewProcess(const Measurement& measure)
+{
+    int ends[2];
+    Require(pipe(ends) == 0, "making a pipe");
+    double result = 0;
+    if (fork() == 0) {
+        result = measure();
+        std::exit(write(ends[1], &result, sizeof result) != sizeof result);
+    }
+    close(ends[1]);
+    Require(read(ends[0], &result, sizeof result) == sizeof result, "a run in its own process");
+    close(ends[0]);
+    wait(nullptr);
+    return result;
+}
+
+template <class Take>
+void MakeEvents(int count, const Take& take)
+{
+    struVxrEventInfo event = Simulator::Event("event-", "door-controller", "card accepted at the main entrance").info;
+    std::strcpy(event.tmTime, "2024-03-05 06:07:08");
+    for (int number = 0; number < count; ++number) {
+        std::to_chars(event.Guid + 6, std::end(event.Guid), 1'000'000 + number);
+        take(event);
+    }
+}
+
+void DeliverEvents(int count, std::string picture = {})
+{
+    const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
+    MakeEvents(count, [&](struVxrEventInfo& event) {
+        event.PicData = picture.data();
+        event.PicDataLen = static_cast<std::uint32_t>(picture.size());
+        gateway.first(&event, kExtra, gateway.second);
+    });
+}
+
+/// Leaves a cache file as a host does that exits without a replay.
+void LeaveCacheFile(int count, std::size_t pictureSize = 0)
+{
+    std::filesystem::remove(CacheFile());
+    InNewProcess([&] {
+        DeliverEvents(count, std::string(pictureSize, 'p'));
+        return 0.0;
+    });
+}
+
+/// Returns when the first event came.
+double Replay(int expected)
+{
+    struct Seen {
+        int count = 0;
+        double firstAt = 0;
+    } seen;
+    const auto note = [](struVxrEventInfo*, const char*, void* user) {
+        if (Seen& seen = *static_cast<Seen*>(user); seen.count++ == 0)
+            seen.firstAt = Now();
+    };
+    pel::RegisterACSEventCallBack(note, &seen);
+    pel::PellarHandleCacheEvents();
+    Require(seen.count == expected, "replaying every event");
+    return seen.firstAt;
+}
+
+double CacheWithPellar()
+{
+    std::filesystem::remove(CacheFile());
+    return InNewProcess([] {
+        const double start = Now();
+        DeliverEvents(kEvents);
+        // The replay's first event marks the last commit. Asked for at once, it would cut the worker's sleep short.
+        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        return Replay(kEvents) - start;
+    });
+}
+
+/// One prepared statement on the cache file, opened as the library opens it.
+struct BareStatement {
+    explicit BareStatement(const char* text)
+    {
+        sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Require(sqlite3_prepare_v2(connection, text, -1, &handle, nullptr) == SQLITE_OK, text);
+    }
+
+    ~BareStatement()
+    {
+        sqlite3_finalize(handle);
+        sqlite3_close(connection);
+    }
+
+    void Run(const char* text) const
+    {
+        Require(sqlite3_exec(connection, text, nullptr, nullptr, nullptr) == SQLITE_OK, text);
+    }
+
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* handle = nullptr;
+};
+
+constexpr int kTextColumns[] = {0, 4, 5, 6, 7, 9, 11, 12};
+constexpr int kNumberColumns[] = {1, 2, 3, 8, 10};
+
+double CacheBare()
+{
+    LeaveCacheFile(1);
+    const BareStatement insert("INSERT INTO ACCAlarmCache VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    insert.Run("DELETE FROM ACCAlarmCache");
+
+    const double start = Now();
+    insert.Run("BEGIN");
+    MakeEvents(kEvents, [&](const struVxrEventInfo& event) {
+        const char* texts[] = {event.Guid, event.DevIndexCode, event.SubDevIndexCode, event.tmTime, event.Desc, "", "",
+                               kExtra};
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            sqlite3_bind_text(insert.handle, kTextColumns[i] + 1, texts[i], -1, SQLITE_STATIC);
+        for (const int column : kNumberColumns)
+            sqlite3_bind_int(insert.handle, column + 1, 0);
+        Require(sqlite3_step(insert.handle) == SQLITE_DONE, "inserting");
+        sqlite3_reset(insert.handle);
+    });
+    insert.Run("COMMIT");
+    return Now() - start;
+}
+
+double ReplayWithPellar()
+{
+    LeaveCacheFile(kEvents);
+    return InNewProcess([] {
+        const double start = Now();
+        Replay(kEvents);
+        return Now() - start;
+    });
+}
+
+double ReplayBare()
+{
+    LeaveCacheFile(kEvents);
+    const double start = Now();
+    const BareStatement select("SELECT * FROM ACCAlarmCache");
+    while (sqlite3_step(select.handle) == SQLITE_ROW) {
+        for (const int column : kTextColumns) {
+            benchmark::DoNotOptimize(sqlite3_column_text(select.handle, column));
+            benchmark::DoNotOptimize(sqlite3_column_bytes(select.handle, column));
+        }
+        for (const int column : kNumberColumns)
+            benchmark::DoNotOptimize(sqlite3_column_int64(select.handle, column));
+    }
+    return Now() - start;
+}
+
+double ReplayMemory()
+{
+    LeaveCacheFile(2000, 200'000);
+    return InNewProcess([] {
+        const auto peakMegabytes = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            return static_cast<double>(usage.ru_maxrss) / 1024;
+        };
+        const double before = peakMegabytes();
+        Replay(2000);
+        return peakMegabytes() - before;
+    });
+}
+
+void Count(struVxrEventInfo*, const char*, void* count)
+{
+    ++*static_cast<benchmark::IterationCount*>(count);
+}
+
+void DeliverWithPellar(benchmark::State& state)
+{
+    std::filesystem::remove(CacheFile());
+    pel::PellarHandleCacheEvents();
+    benchmark::IterationCount count = 0;
+    pel::RegisterACSEventCallBack(Count, &count);
+    const auto [callback, user] = Simulator::Site::Instance().eventCallback.Installed();
+    struVxrEventInfo event{};
+    while (state.KeepRunning())
+        callback(&event, kExtra, user);
+    pel::UnRegisterACSEventCallBack(Count);
+    Require(count == state.iterations(), "delivering every event");
+}
+
+void DeliverBare(benchmark::State& state)
+{
+    boost::shared_mutex mutex;
+    benchmark::IterationCount count = 0;
+    pel::ACSEventCallBack callback = Count;
+    struVxrEventInfo event{};
+    while (state.KeepRunning()) {
+        const boost::shared_lock<boost::shared_mutex> lock(mutex);
+        benchmark::DoNotOptimize(callback);
+        callback(&event, kExtra, &count);
+    }
+}
+
+} // namespace
+
+void AddEventBenchmarks()
+{
+    CompareRuns("cache 200,000 events", CacheWithPellar, CacheBare, {Target::RateAtLeast, 0.7});
+    CompareRuns("replay 200,000 events", ReplayWithPellar, ReplayBare, {Target::RateAtLeast, 0.7});
+    LimitMemory("peak added by replaying 2,000 pictures", ReplayMemory, 32);
+    // Last, since it ends caching in this process.
+    Compare("deliver an event directly", DeliverWithPellar, DeliverBare, {Target::TimeAtMost, 1.5});
+}

@@ -1,0 +1,127 @@
+// This program is not linked to the library: it loads and unloads it as a plug-in host would.
+
+#include <Support/SiteTest.h>
+
+#include <Pellar/Pellar.h>
+
+#include <Groundel/Utilities.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::array<std::atomic<void*>, 3> watched{};
+std::array<std::atomic<int>, 3> releasedAs{};
+std::atomic<int> releases{0};
+
+} // namespace
+
+// The library's allocations come here too, which shows when a singleton goes.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return std::malloc(size ? size : 1);
+}
+
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    for (std::size_t i = 0; memory && i < watched.size(); ++i) {
+        if (void* expected = memory; watched[i].compare_exchange_strong(expected, nullptr))
+            releasedAs[i] = ++releases;
+    }
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    operator delete(memory);
+}
+
+namespace {
+
+class Library {
+public:
+    ~Library()
+    {
+        dlclose(handle);
+        EXPECT_EQ(dlopen(PELLAR_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library is still loaded";
+    }
+
+    template <class Type>
+    Type* Find(const std::string& symbol) const
+    {
+        void* address = dlsym(handle, symbol.c_str());
+        if (!address)
+            throw std::runtime_error("not exported: " + symbol);
+        return reinterpret_cast<Type*>(address);
+    }
+
+    /// The object, which must also be what the exported `s_instance` holds.
+    void* InstanceOf(const std::string& name) const
+    {
+        const std::string function =
+            "N8Groundel10CSingletonIN3pel" + std::to_string(name.size()) + name + "EE8InstanceEv";
+        void* object = Find<void*()>("_Z" + function)();
+        EXPECT_EQ(*Find<void*>("_ZZ" + function + "E10s_instance"), object);
+        return object;
+    }
+
+    void Init() const
+    {
+        EXPECT_TRUE(Find<decltype(pel::PellarInit)>("_ZN3pel10PellarInitERKNS_15PellarInitParamE")({}));
+    }
+    void UnInit() const { Find<decltype(pel::PellarUnInit)>("_ZN3pel12PellarUnInitEv")(); }
+
+private:
+    void* handle = dlopen(PELLAR_LIBRARY, RTLD_NOW);
+};
+
+using Unload = SiteTest;
+
+TEST_F(Unload, DestroysTheSingletonsNewestFirst)
+{
+    {
+        const Library library;
+        watched[0] = library.InstanceOf("CM1CardParamsConfig");
+        watched[1] = library.InstanceOf("CDeviceAbilityMgr");
+        watched[2] = library.InstanceOf("CDoorInfoParamsConfig");
+        EXPECT_EQ(library.InstanceOf("CM1CardParamsConfig"), watched[0]);
+        EXPECT_EQ(releases, 0);
+    }
+    EXPECT_THAT(std::vector<int>(releasedAs.begin(), releasedAs.end()), ElementsAre(3, 2, 1));
+}
+
+TEST_F(Unload, SavesQueuedEventsBesideTheExecutableForTheNextLoad)
+{
+    const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
+    std::filesystem::remove(file);
+    {
+        const Library library;
+        library.Init();
+        site.Raise(100, [](int number) { return Simulator::Event(std::to_string(number), "gate", ""); });
+        site.WaitForDelivery();
+        library.UnInit();
+    }
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    const Library library;
+    int replayed = 0;
+    library.Find<decltype(pel::RegisterACSEventCallBack)>(
+        "_ZN3pel24RegisterACSEventCallBackEPFvPN3VXR16struVxrEventInfoEPKcPvES5_")(
+        [](pel::struVxrEventInfo*, const char*, void* count) { ++*static_cast<int*>(count); }, &replayed);
+    library.Find<decltype(pel::PellarHandleCacheEvents)>("_ZN3pel23PellarHandleCacheEventsEv")();
+    EXPECT_EQ(replayed, 100);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
