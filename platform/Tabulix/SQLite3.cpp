@@ -75,16 +75,10 @@ std::int64_t CSQLite3Recordset::GetInt(int column)
     return sqlite3_column_int64(Row(), column);
 }
 
-std::int64_t CSQLite3Recordset::GetInt(std::string_view column)
+std::string_view CSQLite3Recordset::GetString(int column)
 {
-    return GetInt(IndexOf(column));
-}
-
-std::string_view CSQLite3Recordset::GetString(std::string_view column)
-{
-    const int index = IndexOf(column);
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Row(), index));
-    return bytes ? std::string_view(bytes, sqlite3_column_bytes(Row(), index)) : std::string_view();
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Row(), column));
+    return bytes ? std::string_view(bytes, sqlite3_column_bytes(handle.get(), column)) : std::string_view();
 }
 
 sqlite3_stmt* CSQLite3Recordset::Row() const
@@ -94,16 +88,13 @@ sqlite3_stmt* CSQLite3Recordset::Row() const
     return handle.get();
 }
 
-int CSQLite3Recordset::IndexOf(std::string_view column)
+int CSQLite3Recordset::IndexOf(const std::string& column) const
 {
-    // Columns are mostly read in order, so the search starts behind the last one found.
-    for (std::size_t tried = 0; tried < columns.size(); ++tried) {
-        if (++lastFound >= columns.size())
-            lastFound = 0;
-        if (columns[lastFound] == column)
-            return static_cast<int>(lastFound);
+    for (int index = 0; index < sqlite3_column_count(Row()); ++index) {
+        if (sqlite3_stricmp(sqlite3_column_name(Row(), index), column.c_str()) == 0)
+            return index;
     }
-    throw CSQlite3Error(SQLITE_ERROR, "no such column: " + std::string(column));
+    throw CSQlite3Error(SQLITE_ERROR, "no such column: " + column);
 }
 
 void CSQLite3Conn::Open(const std::string& path, bool create, const std::string& key)
@@ -133,10 +124,7 @@ bool CSQLite3Conn::Execute(const std::string& statements)
 
 bool CSQLite3Conn::Execute(const std::string& query, CSQLite3Recordset& rows)
 {
-    rows = {};
     rows.handle = Compile(query);
-    for (int i = 0; i < sqlite3_column_count(rows.handle.get()); ++i)
-        rows.columns.emplace_back(sqlite3_column_name(rows.handle.get(), i));
     rows.Next();
     return true;
 }

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,20 +60,19 @@ public:
     bool IsEnd() const { return !handle; }
     void Next();
 
+    /// The index of the column with this name, counted from 0.
+    int IndexOf(const std::string& column) const;
+
     std::int64_t GetInt(int column);
-    std::int64_t GetInt(std::string_view column);
 
     /// All bytes of the column, zero bytes included. They stay valid until `Next`.
-    std::string_view GetString(std::string_view column);
+    std::string_view GetString(int column);
 
 private:
     friend class CSQLite3Conn;
     sqlite3_stmt* Row() const;
-    int IndexOf(std::string_view column);
 
     StatementHandle handle;
-    std::vector<std::string> columns;
-    std::size_t lastFound = 0;
 };
 
 class PLATFORM_API CSQLite3Conn {

@@ -24,9 +24,9 @@ TEST(Tabulix, AStatementKeepsEveryByteAndSurvivesAFailure)
 
     CSQLite3Recordset rows;
     connection.Execute("SELECT * FROM t", rows);
-    EXPECT_EQ(rows.GetString("s"), "a\0'\xFF"sv);
-    EXPECT_EQ(rows.GetInt("n"), 4294967295);
-    EXPECT_THROW(rows.GetInt("missing"), CSQlite3Error);
+    EXPECT_EQ(rows.GetString(rows.IndexOf("s")), "a\0'\xFF"sv);
+    EXPECT_EQ(rows.GetInt(rows.IndexOf("n")), 4294967295);
+    EXPECT_THROW(rows.IndexOf("missing"), CSQlite3Error);
     rows.Next();
     EXPECT_EQ(rows.GetInt(0), -1);
     rows.Next();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <Groundel/Markers.h>
 #include <VXR/VXR.h>
 
-#include <list>
+#include <boost/container/deque.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@
 namespace pel {
 
 /// An event that owns its pictures and its extra text. A picture for which there is no memory is left out.
-class CachedEvent : public VXR::struVxrEventInfo, Groundel::CNoncopyable {
+class CachedEvent : public VXR::struVxrEventInfo {
 public:
     /// All zero.
     CachedEvent() : struVxrEventInfo{} {}
@@ -31,7 +31,9 @@ private:
     std::unique_ptr<char[]> idCardPictureBytes;
 };
 
-/// Events in their order of arrival.
-using EventBatch = std::list<std::unique_ptr<CachedEvent>>;
+/// Events in their order of arrival. They lie in blocks: freed one by one, a saved batch would keep the writing thread
+/// waiting for the heap's lock, which the gateway threads hold for most of a burst.
+using EventBatch =
+    boost::container::deque<CachedEvent, void, boost::container::deque_options_t<boost::container::block_size<64>>>;
 
 } // namespace pel

@@ -19,7 +19,7 @@ void ReportWait(const char* reason)
 
 } // namespace
 
-void EventQueue::Push(std::unique_ptr<CachedEvent> record)
+void EventQueue::Push(CachedEvent&& record)
 {
     std::unique_lock lock(mutex);
     while (items.size() >= maxSize) {
@@ -37,7 +37,7 @@ void EventQueue::PopAll(EventBatch& out)
         ReportWait("empty,waiting");
         notEmpty.wait(lock);
     }
-    out.splice(out.end(), items);
+    out.swap(items);
     notFull.notify_one();
 }
 

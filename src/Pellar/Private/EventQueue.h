@@ -13,9 +13,9 @@ public:
     explicit EventQueue(unsigned maxSize) : maxSize(maxSize) {}
 
     /// Waits while the queue is full.
-    void Push(std::unique_ptr<CachedEvent> record);
+    void Push(CachedEvent&& record);
 
-    /// Waits while the queue is empty, then moves all of it to the end of `out`.
+    /// Waits while the queue is empty, then moves all of it into `out`, which must be empty.
     void PopAll(EventBatch& out);
 
     bool IsEmpty();

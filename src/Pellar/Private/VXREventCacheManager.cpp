@@ -33,7 +33,7 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
 {
     const boost::unique_lock<boost::shared_mutex> lock(mutex);
     PELLAR_LOG(Info, "[Event cache]", "Maxium event caches count, event will be saved to cache database .");
-    CEventHardDiskCacheManager::Instance().queue.Push(std::make_unique<CachedEvent>(event, extra));
+    CEventHardDiskCacheManager::Instance().queue.Push(CachedEvent(event, extra));
     return false;
 }
 

@@ -30,10 +30,10 @@ private:
     std::streambuf* usual = std::cout.rdbuf(this);
 };
 
-std::unique_ptr<CachedEvent> Numbered(int number)
+CachedEvent Numbered(int number)
 {
-    auto event = std::make_unique<CachedEvent>();
-    event->iEventType = number;
+    CachedEvent event;
+    event.iEventType = number;
     return event;
 }
 
@@ -43,7 +43,7 @@ std::vector<int> PopNumbers(EventQueue& queue)
     queue.PopAll(batch);
     std::vector<int> numbers;
     for (const auto& event : batch)
-        numbers.push_back(event->iEventType);
+        numbers.push_back(event.iEventType);
     return numbers;
 }
 

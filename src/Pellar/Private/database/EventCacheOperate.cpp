@@ -46,27 +46,64 @@ void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
 void InsertRows(CEventCacheDBConn& connection, const EventBatch& batch)
 {
     Tabulix::CSQLite3Statement statement = connection.Prepare(kInsertEvent);
-    for (const auto& event : batch) {
-        const auto error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
+    for (const CachedEvent& event : batch) {
+        const auto error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, event); });
         // Each further row would wait out the same lock, and the host's replay or exit with it.
         if (error && error->IsBusy())
             return;
     }
 }
 
-template <std::size_t Width>
-void ReadText(Tabulix::CSQLite3Recordset& rows, std::string_view column, char (&field)[Width])
-{
-    rows.GetString(column).copy(field, Width);
-}
+/// Reads events from rows. It finds the columns by name, once.
+class EventReader {
+public:
+    explicit EventReader(Tabulix::CSQLite3Recordset& rows) : rows(rows) {}
 
-/// The length column can shorten the stored bytes, but is not believed beyond them.
-std::string_view ReadPicture(Tabulix::CSQLite3Recordset& rows, std::string_view lengthColumn, std::string_view column)
-{
-    const auto length = static_cast<std::uint64_t>(rows.GetInt(lengthColumn));
-    const std::string_view stored = rows.GetString(column);
-    return length < stored.size() ? stored.substr(0, static_cast<std::size_t>(length)) : stored;
-}
+    /// Fills a fresh event from the current row.
+    void ReadEvent(CachedEvent& event) const
+    {
+        ReadText(guid, event.Guid);
+        event.iEventType = static_cast<std::int32_t>(rows.GetInt(eventType));
+        event.iEventState = static_cast<std::int32_t>(rows.GetInt(eventState));
+        event.iTimeOut = static_cast<std::int32_t>(rows.GetInt(timeOut));
+        ReadText(device, event.DevIndexCode);
+        ReadText(subDevice, event.SubDevIndexCode);
+        ReadText(time, event.tmTime);
+        ReadText(description, event.Desc);
+        event.SetPictures(Picture(pictureLength, picture), Picture(idCardPictureLength, idCardPicture));
+        event.extra = rows.GetString(extra);
+    }
+
+private:
+    template <std::size_t Width>
+    void ReadText(int column, char (&field)[Width]) const
+    {
+        rows.GetString(column).copy(field, Width);
+    }
+
+    /// The length column can shorten the stored bytes, but is not believed beyond them.
+    std::string_view Picture(int lengthColumn, int column) const
+    {
+        const auto length = static_cast<std::uint64_t>(rows.GetInt(lengthColumn));
+        const std::string_view stored = length == 0 ? std::string_view() : rows.GetString(column);
+        return length < stored.size() ? stored.substr(0, static_cast<std::size_t>(length)) : stored;
+    }
+
+    Tabulix::CSQLite3Recordset& rows;
+    const int guid = rows.IndexOf("Guid");
+    const int eventType = rows.IndexOf("iEventType");
+    const int eventState = rows.IndexOf("iEventState");
+    const int timeOut = rows.IndexOf("iTimeOut");
+    const int device = rows.IndexOf("DevIndexCode");
+    const int subDevice = rows.IndexOf("SubDevIndexCode");
+    const int time = rows.IndexOf("tmTime");
+    const int description = rows.IndexOf("Desc");
+    const int pictureLength = rows.IndexOf("PicDataLen");
+    const int picture = rows.IndexOf("PicData");
+    const int idCardPictureLength = rows.IndexOf("IDCardPicDataLen");
+    const int idCardPicture = rows.IndexOf("IDCardPicData");
+    const int extra = rows.IndexOf("ExtInfo");
+};
 
 } // namespace
 
@@ -105,30 +142,18 @@ void CEventCacheOperate::InsertEvents(const EventBatch& batch)
         CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
 }
 
-void CEventCacheOperate::ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event)
-{
-    ReadText(rows, "Guid", event.Guid);
-    event.iEventType = static_cast<std::int32_t>(rows.GetInt("iEventType"));
-    event.iEventState = static_cast<std::int32_t>(rows.GetInt("iEventState"));
-    event.iTimeOut = static_cast<std::int32_t>(rows.GetInt("iTimeOut"));
-    ReadText(rows, "DevIndexCode", event.DevIndexCode);
-    ReadText(rows, "SubDevIndexCode", event.SubDevIndexCode);
-    ReadText(rows, "tmTime", event.tmTime);
-    ReadText(rows, "Desc", event.Desc);
-    const std::string_view picture = ReadPicture(rows, "PicDataLen", "PicData");
-    event.SetPictures(picture, ReadPicture(rows, "IDCardPicDataLen", "IDCardPicData"));
-    event.extra = rows.GetString("ExtInfo");
-}
-
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     OpenOnce();
     Tabulix::CSQLite3Conn& connection = CEventCacheDBConn::Instance();
     const auto error = CEventCacheDBConn::ErrorOf([&] {
         Tabulix::CSQLite3Recordset rows;
-        for (connection.Execute(kSelectEvents, rows); !rows.IsEnd(); rows.Next()) {
+        connection.Execute(kSelectEvents, rows);
+        if (rows.IsEnd())
+            return;
+        for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
             CachedEvent event;
-            ReadEvent(rows, event);
+            reader.ReadEvent(event);
             receive(event, event.extra);
         }
     });

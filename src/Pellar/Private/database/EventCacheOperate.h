@@ -3,7 +3,6 @@
 #include <Pellar/Private/CachedEvent.h>
 
 #include <Groundel/Singleton.h>
-#include <Tabulix/SQLite3.h>
 
 #include <functional>
 #include <string>
@@ -28,9 +27,6 @@ public:
 private:
     static bool CreateUpdateDB();
     static bool CreateDB();
-
-    /// Fills a fresh event from the current row.
-    static void ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 
     bool opened = false;
 };
