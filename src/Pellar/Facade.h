@@ -68,7 +68,8 @@ PELLAR_API char* PellarLibVersion();
 /// one thread at a time.
 PELLAR_API bool PellarInit(const PellarInitParam& param);
 
-/// Stops the gateway; false if the library is not initialised. Call it before the library is unloaded.
+/// Stops the gateway and saves the events that still wait to be cached. False if the library is not initialised. Call
+/// it before the library is unloaded.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable. It replays them in their order

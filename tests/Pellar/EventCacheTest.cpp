@@ -263,9 +263,50 @@ TEST_F(EventCache, WithNothingCachedReplaysNothingAndLeavesNoFile)
 TEST_F(EventCache, AnExitStraightAfterABurstLosesNone)
 {
     for (const int count : {1, 3000}) {
-        LeaveBehind(count);
+        // Without even stopping the library.
+        RunHost([&](Host& host) {
+            host.site.Raise(count, Numbered);
+            host.site.WaitForDelivery();
+            std::exit(0);
+        });
         ExpectNextRunToReplay(GuidsUpTo(count));
     }
+}
+
+TEST_F(EventCache, TheStopSavesAllAndEndsTheThreadsAndCachingGoesOnAfterARestart)
+{
+    RunHost([](Host& host) {
+        const auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
+        std::thread([] {}).join(); // A sanitizer may start a thread of its own along with the first.
+        const auto atMost = threads();
+        host.Deliver("first");
+        PellarUnInit();
+        EXPECT_THAT(Outsider().Run("SELECT Guid FROM ACCAlarmCache"), ElementsAre("first"));
+        WaitUntil([&] { return threads() <= atMost; });
+
+        PellarInit({});
+        host.Deliver("second");
+        WaitUntilStored("second");
+        PellarHandleCacheEvents();
+        EXPECT_THAT(host.Guids(), ElementsAre("first", "second"));
+    });
+}
+
+TEST_F(EventCache, AStaticObjectOfTheHostMayStopTheLibraryAtExit)
+{
+    RunHost([](Host& host) {
+        static const struct Guard {
+            ~Guard()
+            {
+                Simulator::Site::Instance().Raise(Numbered(1));
+                Simulator::Site::Instance().WaitForDelivery();
+                PellarUnInit();
+            }
+        } guard;
+        host.Deliver(Numbered(0));
+        std::exit(0);
+    });
+    ExpectNextRunToReplay(GuidsUpTo(2));
 }
 
 TEST_F(EventCache, ReplaysWhatAnEarlierRunLeftFirstAndARepeatedGuidOnce)

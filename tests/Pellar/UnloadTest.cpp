@@ -105,7 +105,8 @@ TEST_F(Unload, SavesQueuedEventsBesideTheExecutableForTheNextLoad)
 {
     const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
     std::filesystem::remove(file);
-    {
+    // The second save logs its repeated events, and a thread's first record takes the loader's lock.
+    for (int load = 0; load < 2; ++load) {
         const Library library;
         library.Init();
         site.Raise(100, [](int number) { return Simulator::Event(std::to_string(number), "gate", ""); });

@@ -16,6 +16,14 @@ int GatewayMode(int hostMode)
 
 } // namespace
 
+CConfigManager::CConfigManager()
+{
+    // Made now, still without a thread or a file, so that they outlive a static object of the host that initialises
+    // the library in its constructor and stops it in its destructor.
+    CVXREventCacheManager::Instance();
+    CEventHardDiskCacheManager::Instance();
+}
+
 bool CConfigManager::Init(const PellarInitParam& param)
 {
     if (inited)
@@ -44,15 +52,17 @@ bool CConfigManager::UnInit()
     VXR::VXR_SetEventCallBack(nullptr, nullptr);
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
     VXR::VXR_UnInit();
+    // Not left to the unload: that holds the loader's lock, which a thread that still has work to do may need.
+    FlushCache();
     inited = false;
     return true;
 }
 
 void CConfigManager::HandleCacheEvents()
 {
-    if (EndCaching()) {
+    if (cacheEvents.exchange(false)) {
         // Afterwards every cached event is in the file, and this thread has the connection to itself.
-        CEventHardDiskCacheManager::Instance().FlushAndStop();
+        FlushCache();
         CEventCacheOperate::Instance().ReplayAndDelete(
             [this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
@@ -92,12 +102,10 @@ bool CConfigManager::TryToCache(const struVxrEventInfo* event, const char* extra
     return true;
 }
 
-bool CConfigManager::EndCaching()
+void CConfigManager::FlushCache()
 {
-    if (!cacheEvents.exchange(false))
-        return false;
-    const boost::unique_lock<boost::shared_mutex> waitForAppends(appending);
-    return true;
+    const boost::unique_lock<boost::shared_mutex> lock(appending);
+    CEventHardDiskCacheManager::Instance().FlushAndStop();
 }
 
 } // namespace pel

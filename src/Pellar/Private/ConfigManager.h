@@ -12,6 +12,8 @@ namespace pel {
 /// The library's state: whether the gateway runs, the host's callbacks and settings, and where events go.
 class CConfigManager : Groundel::CNonThreadSafe {
 public:
+    CConfigManager();
+
     bool Init(const PellarInitParam& param);
     bool UnInit();
 
@@ -41,8 +43,8 @@ private:
     /// False if caching has ended meanwhile.
     bool TryToCache(const struVxrEventInfo* event, const char* extra);
 
-    /// True for the one call that ends it, once no thread is appending any more.
-    bool EndCaching();
+    /// Waits for the threads that are appending, saves all that they have queued and stops the cache's threads.
+    void FlushCache();
 
     bool inited = false;
     CallbackMap<ACSEventCallBack> eventCallbacks;

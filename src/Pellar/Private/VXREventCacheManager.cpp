@@ -33,7 +33,9 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
 {
     const boost::unique_lock<boost::shared_mutex> lock(mutex);
     PELLAR_LOG(Info, "[Event cache]", "Maxium event caches count, event will be saved to cache database .");
-    CEventHardDiskCacheManager::Instance().queue.Push(CachedEvent(event, extra));
+    CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
+    disk.Start();
+    disk.queue.Push(CachedEvent(event, extra));
     return false;
 }
 
@@ -47,15 +49,17 @@ CEventHardDiskCacheManager& CEventHardDiskCacheManager::Instance()
     return Groundel::CSingleton<CEventHardDiskCacheManager>::Instance();
 }
 
-CEventHardDiskCacheManager::CEventHardDiskCacheManager()
-{
-    CMessageLoopWorkThread::Instance().Start();
-    StartWorker();
-}
-
 CEventHardDiskCacheManager::~CEventHardDiskCacheManager()
 {
     FlushAndStop();
+}
+
+void CEventHardDiskCacheManager::Start()
+{
+    if (worker.joinable())
+        return;
+    CMessageLoopWorkThread::Instance().Start();
+    StartWorker();
 }
 
 void CEventHardDiskCacheManager::FlushAndStop()
@@ -84,6 +88,7 @@ void CEventHardDiskCacheManager::SaveToDB(const EventBatch& batch)
 
 void CEventHardDiskCacheManager::StartWorker()
 {
+    stop = false;
     worker = std::thread(&CEventHardDiskCacheManager::CacheWorkerProc, this);
 }
 

@@ -23,15 +23,17 @@ private:
 };
 
 /// Moves queued events to the file: a worker thread takes all that is queued and posts it, as one batch, to the
-/// message-loop thread, which writes it.
+/// message-loop thread, which writes it. `Start` and `FlushAndStop` are called from one thread at a time.
 class CEventHardDiskCacheManager : Groundel::CNonThreadSafe {
 public:
     static CEventHardDiskCacheManager& Instance();
 
-    CEventHardDiskCacheManager();
     ~CEventHardDiskCacheManager();
 
-    /// Saves all that is queued or posted and ends both threads. Nothing may be pushed from then on.
+    /// Starts both threads unless they run.
+    void Start();
+
+    /// Saves all that is queued or posted and ends both threads. Nothing may be pushed until the next `Start`.
     void FlushAndStop();
 
     /// Runs on the message-loop thread.

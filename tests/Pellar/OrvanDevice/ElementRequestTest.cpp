@@ -67,6 +67,9 @@ TEST_F(ElementRequest, AFailedQueryKeepsTheOldLists)
     absurd.zoneNum = 65536;
     EXPECT_FALSE(Request(absurd));
     EXPECT_EQ(PairOf(elements), ErrorPair(0, 3));
+    absurd.zoneNum = -1;
+    EXPECT_TRUE(Request(absurd));
+    EXPECT_THAT(elements.zones, IsEmpty());
 }
 
 TEST_F(ElementRequest, GoesOnWithoutAUserId)

@@ -21,6 +21,11 @@ bool OrvanDeviceElementData::RequestElementData(OrvanDeviceElementData& out, int
     if (userId == kNoUser)
         SetError(out, kInvalidArgument);
 
+    // These come from the login result's ints, where a device may have left a negative one.
+    for (unsigned int* count : {&analogChannelCount, &ipChannelCount, &zeroChannelCount, &localAlarmInputCount,
+                                &eventAlarmInputCount, &zoneCount, &alarmOutputCount})
+        *count = utils::ToCount(static_cast<int>(*count));
+
     const auto type = static_cast<unsigned short>(deviceType);
     OrvanDeviceElementData found;
     unsigned int firstIpChannel = 0;

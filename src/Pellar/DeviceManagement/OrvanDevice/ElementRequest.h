@@ -11,8 +11,9 @@ struct PELLAR_API OrvanDeviceElementData {
     /// Reads the six lists, for the user id and the counts of the device's login result. `ipChannelCount` also stands
     /// for the IP alarm inputs; `useZoneConfig` suits a device whose `LoginMode` is 1.
     ///
-    /// False if a query fails or a count is above 65,535: that is logged, the pair tells why, and the lists are as they
-    /// were. The pair is never reset, and a user id of -1 sets it to (0, 3) even if all goes well. Any thread may call.
+    /// A count that was a negative int means none. False if a query fails, as one does for a count above 65,535: that
+    /// is logged, the pair tells why, and the lists are as they were. The pair is never reset, and a user id of -1 sets
+    /// it to (0, 3) even if all goes well. Any thread may call.
     static bool RequestElementData(OrvanDeviceElementData& out, int userId, unsigned int firstChannel,
                                    unsigned int analogChannelCount, unsigned int ipChannelCount,
                                    unsigned int zeroChannelCount, unsigned int localAlarmInputCount,

@@ -18,10 +18,11 @@ public:
     void OpenOnce();
 
     /// Stores the batch in one transaction. A row that fails, such as one whose `Guid` is stored already, is skipped.
+    /// If another program keeps the file locked, the batch is given up.
     static void InsertEvents(const EventBatch& batch);
 
     /// Hands over every stored event, one in memory at a time, and closes the connection for good. The file is deleted
-    /// unless a later run might read more of it.
+    /// if it was read to its end or is damaged, and kept after any other failure.
     void ReplayAndDelete(const Receiver& receive);
 
 private:
