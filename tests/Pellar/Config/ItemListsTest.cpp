@@ -244,6 +244,9 @@ TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
     }
 
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Repeat("<a>", 100'000)}}));
+    for (const char* damaged : {"<?xml version='1.0' enco", "<?xml version='1.0?><a><Trailing/></a>"})
+        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(damaged)}})) << damaged;
+    EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<?xml version='1.0'?>\n")}}));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
 }
 

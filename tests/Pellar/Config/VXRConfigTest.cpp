@@ -34,12 +34,12 @@ protected:
         return door.doorName;
     }
 
-    /// The reply as the line of a failed read quotes it.
+    /// The reply as the line of a failed read quotes it. No line may show "QZ", with which every password begins.
     std::string Quoted(const std::string& reply)
     {
         EXPECT_EQ(NameFrom(reply), "refused");
         const Texts lines = log.Take();
-        EXPECT_THAT(lines, testing::Each(Not(HasSubstr("47"))));
+        EXPECT_THAT(lines, testing::Each(Not(HasSubstr("QZ"))));
         const std::string& line = lines.back();
         const std::size_t begin = line.find("Rsp [") + 5;
         return line.substr(begin, line.size() - begin - 2);
@@ -159,24 +159,24 @@ TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
 TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {R"(<d cfgKey="pwForce" cfgValue="4711" optValue="4712" option="x"/><d cfgKey="a" cfgValue="b"/>)",
+        {R"(<d cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option="x"/><d cfgKey="a" cfgValue="b"/>)",
          R"(<d cfgKey="pwForce" cfgValue="******" optValue="******" option="x"/><d cfgKey="a" cfgValue="b"/>)"},
-        {"<d optValue\t=\n'47\"11' cfgValue = '' cfgKey = 'pwSuper'/>",
+        {"<d optValue\t=\n'QZ\"11' cfgValue = '' cfgKey = 'pwSuper'/>",
          "<d optValue\t=\n'******' cfgValue = '******' cfgKey = 'pwSuper'/>"},
-        {"<d cfgKey=pwUnlock optValue=47 cfgValue=4711/>", "<d cfgKey=pwUnlock optValue=****** cfgValue=******/>"},
-        {R"(<d cfgValue="1/><47" n="<a>" cfgKey="Passwd_12"/>)",
+        {"<d cfgKey=pwUnlock optValue=QZ cfgValue=QZ11/>", "<d cfgKey=pwUnlock optValue=****** cfgValue=******/>"},
+        {R"(<d cfgValue="1/><QZ" n="<a>" cfgKey="Passwd_12"/>)",
          R"(<d cfgValue="******" n="<a>" cfgKey="Passwd_12"/>)"},
-        {R"(<d cfgKey="pw&#70;orce" cfgValue="4711"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
-        {R"(<!-- <d cfgKey="pwForce" cfgValue="4711"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
+        {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
+        {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
         // Broken off, also before the key.
-        {R"(<d cfgKey="pwForce" cfgValue="47)", R"(<d cfgKey="pwForce" cfgValue="******)"},
-        {R"(<d cfgValue="4711" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
-        {R"(<d cfgValue="47)", R"(<d cfgValue="******)"},
+        {R"(<d cfgKey="pwForce" cfgValue="QZ)", R"(<d cfgKey="pwForce" cfgValue="******)"},
+        {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
+        {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
         // A quote too many or too few.
-        {R"(<d cfgKey="pwForce" cfgValue="1"47" a=""/>)", R"(<d cfgKey="pwForce" cfgValue="******" a=""/>)"},
-        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="4711"/>)",
+        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/>)", R"(<d cfgKey="pwForce" cfgValue="******" a=""/>)"},
+        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)",
          R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="******"/>)"},
-        {R"(<d cfgKey="pwForce cfgValue="4711"/>)", R"(<d cfgKey="pwForce******"/>)"},
+        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", R"(<d cfgKey="pwForce******"/>)"},
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);
@@ -187,9 +187,21 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
     }
 }
 
+TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
+{
+    for (const std::string reply : {R"(<a><d id="1" cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option=""/></a>)",
+                                    R"(<a><d id='1' optValue='QZ11' cfgKey='Passwd_3' x='' cfgValue='QZ12'/></a>)"}) {
+        for (std::size_t at = 0; at < reply.size(); ++at) {
+            Quoted(reply.substr(0, at));
+            if (std::ispunct(reply[at]) && reply[at] != '_')
+                Quoted(std::string(reply).erase(at, 1));
+        }
+    }
+}
+
 TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
 {
-    const std::string item = R"(<d cfgValue=")" + Repeat("47", 4000) + R"(" cfgKey="pwForce">)";
+    const std::string item = R"(<d cfgValue=")" + Repeat("QZ", 4000) + R"(" cfgKey="pwForce">)";
     EXPECT_EQ(Quoted(item), R"(<d cfgValue="******" cfgKey="pwForce">)");
 
     for (const std::string piece :

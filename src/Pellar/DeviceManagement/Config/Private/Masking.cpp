@@ -14,6 +14,8 @@ using std::string_view;
 using Spans = std::vector<string_view>;
 
 constexpr string_view kMask = "******";
+constexpr string_view kDoorPasswords[] = {"pwForce", "pwSuper", "pwUnlock"};
+constexpr string_view kCardPassword = "Passwd_";
 constexpr string_view kNameEnds = " \t\n\v\f\r=<>/\"'";
 
 bool StartsWith(string_view text, string_view prefix)
@@ -37,12 +39,22 @@ string_view LastName(string_view text)
     return text.substr(text.find_last_of(kNameEnds) + 1);
 }
 
+bool Contains(string_view text, string_view part)
+{
+    return text.find(part) != string_view::npos;
+}
+
+bool MentionsPassword(string_view text)
+{
+    const auto mentioned = [text](string_view key) { return Contains(text, key); };
+    return mentioned(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), mentioned);
+}
+
 bool IsPasswordKey(string_view key)
 {
     // An entity can spell any key.
-    if (key == "pwForce" || key == "pwSuper" || key == "pwUnlock" || key.find('&') != string_view::npos)
+    if (Contains(key, "&") || std::count(std::begin(kDoorPasswords), std::end(kDoorPasswords), key) > 0)
         return true;
-    constexpr string_view kCardPassword = "Passwd_";
     const string_view number = From(key, kCardPassword.size());
     return StartsWith(key, kCardPassword) && !number.empty() &&
            number.find_first_not_of("0123456789") == string_view::npos;
@@ -96,8 +108,8 @@ struct Item {
 
     void SetKey(const Value& key)
     {
-        // A key that has lost its closing quote runs on into the attributes behind it.
-        const string_view word = key.text.substr(0, key.text.find_first_of(kBlanks));
+        // Where a quote or an equals sign is lost, the key runs on into the attributes behind it.
+        const string_view word = key.text.substr(0, key.text.find_first_of(kNameEnds));
         keyKnown = key.whole;
         if (!IsPasswordKey(word))
             return;
@@ -106,9 +118,16 @@ struct Item {
             values.push_back(key.text.substr(word.size()));
     }
 
-    void Finish(bool closed, Spans& secrets)
+    /// Another attribute that runs on in the same way can hold the item's values.
+    void AddOther(const Value& other)
     {
-        if (password || (!closed && !keyKnown))
+        if (Contains(other.text, "cfgValue") || Contains(other.text, "optValue"))
+            values.push_back(other.text);
+    }
+
+    void Finish(string_view text, bool closed, Spans& secrets)
+    {
+        if (password || (!keyKnown && (!closed || MentionsPassword(text))))
             secrets.insert(secrets.end(), values.begin(), values.end());
         *this = {};
     }
@@ -117,20 +136,25 @@ struct Item {
 void FindSecrets(string_view rest, Spans& secrets)
 {
     Item item;
+    string_view fromItem = rest;
+    const auto finish = [&](bool closed) {
+        item.Finish(fromItem.substr(0, fromItem.size() - rest.size()), closed, secrets);
+        fromItem = rest;
+    };
     for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
         const char sign = rest[at];
         const string_view before = rest.substr(0, at);
         rest = SkipBlanks(rest.substr(at + 1));
         if (sign != '=')
-            item.Finish(sign == '>', secrets);
+            finish(sign == '>');
         else if (const string_view name = LastName(before); name == "cfgKey")
             item.SetKey(TakeValue(rest));
         else if (name == "cfgValue" || name == "optValue")
             item.values.push_back(TakeValue(rest).text);
         else if (IsQuoted(rest))
-            TakeValue(rest);
+            item.AddOther(TakeValue(rest));
     }
-    item.Finish(false, secrets);
+    finish(false);
 }
 
 } // namespace
