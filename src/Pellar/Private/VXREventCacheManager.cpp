@@ -33,9 +33,14 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
 {
     const boost::unique_lock<boost::shared_mutex> lock(mutex);
     PELLAR_LOG(Info, "[Event cache]", "Maxium event caches count, event will be saved to cache database .");
-    CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
-    disk.Start();
-    disk.queue.Push(CachedEvent(event, extra));
+    try {
+        CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
+        disk.queue.Push(CachedEvent(event, extra));
+        disk.Start();
+    } catch (const std::exception& error) {
+        // Out of memory or threads. An exception would end the gateway's thread, and the process with it.
+        PELLAR_LOG(Fatal, "Event cache", "Failed to cache an event, error message: %s", error.what());
+    }
     return false;
 }
 

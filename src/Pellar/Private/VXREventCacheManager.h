@@ -33,7 +33,7 @@ public:
     /// Starts both threads unless they run.
     void Start();
 
-    /// Saves all that is queued or posted and ends both threads. Nothing may be pushed until the next `Start`.
+    /// Saves all that is queued or posted and ends both threads. Nothing may be pushed meanwhile.
     void FlushAndStop();
 
     /// Runs on the message-loop thread.

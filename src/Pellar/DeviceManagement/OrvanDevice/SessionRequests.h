@@ -36,8 +36,7 @@ struct PELLAR_API DeviceOffGuard {
 };
 
 struct PELLAR_API DeviceSyncTime {
-    /// Sets the device's clock to this machine's through the gateway. A failure is logged and leaves the gateway's
-    /// pair.
+    /// Sets the device's clock to local time through the gateway. A failure is logged and leaves the gateway's pair.
     static void RequestSyncTime(DeviceSyncTime& out, const std::string& indexCode);
 
     int module = 0;
@@ -45,8 +44,7 @@ struct PELLAR_API DeviceSyncTime {
 };
 
 struct PELLAR_API DeviceSyncTimeEx {
-    /// Sets the device's clock to this machine's through the network SDK. A failure is logged and leaves (1, its
-    /// error).
+    /// Sets the device's clock to local time through the network SDK. A failure is logged and leaves (1, its error).
     static void RequestSyncTimeEx(DeviceSyncTimeEx& out, int userId);
 
     int module = 0;

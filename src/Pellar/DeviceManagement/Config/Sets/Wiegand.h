@@ -24,8 +24,8 @@ class PELLAR_API CWiegandAbilityParamsConfig : public AbstractVXRConfigParams<Wi
 struct PELLAR_API WiegandParameters {
     unsigned int wiegandNo = 0;
     int communicateDirection = 0; ///< 0 receives. Anything else, and a reply without it, sends.
-    int wiegandMode =
-        0;          ///< 0 to 3: 26, 34, 27, 35 bits. Another format reads as -1; another code is written as 35 bits.
+    /// 0 to 3: 26, 34, 27, 35 bits. Another format reads as -1; another code is written as 35 bits.
+    int wiegandMode = 0;
     int enable = 0; ///< 0 is off. Anything else, and a reply without it, is on.
 };
 
