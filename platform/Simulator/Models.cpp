@@ -108,7 +108,7 @@ Record WorkState(const std::vector<Disk>& disks, const std::vector<ChannelState>
 
 Device Recorder()
 {
-    Device device = MakeDevice("recorder", 10, 2, 90,
+    Device device = MakeDevice("recorder", 10, 12, 1207,
                                {{"startChannelNo", "1"},
                                 {"channelNumber", "2"},
                                 {"digitalChannelNumber", "3"},
@@ -143,8 +143,8 @@ Device Recorder()
 
 Device Camera()
 {
-    Device device =
-        MakeDevice("camera", 11, 51, 31, {{"startChannelNo", "1"}, {"channelNumber", "1"}, {"analogAlarmInNum", "1"}});
+    Device device = MakeDevice("camera", 11, 66, 1158,
+                               {{"startChannelNo", "1"}, {"channelNumber", "1"}, {"analogAlarmInNum", "1"}});
     device.cloud = Device::Cloud::Shared;
     device.Offer<AlarmAbility>().auxAlarmChannel = 1;
     device.Offer<ManualClickThermCap>().supported = true;
@@ -282,7 +282,7 @@ Device Intercom()
 
 Device Cluster()
 {
-    Device device = MakeDevice("cluster", 21, 2, 95, {});
+    Device device = MakeDevice("cluster", 21, 12, 1288, {});
     device.Offer<ClusterCapability>().capable = true;
     device.remoteReports = {{kQvRemoteData, WorkState({{8000, 1000}}, {{1, 1, 0, 0, 4, 5}})},
                             {kQvRemoteData, WorkState({{8000, 3000}}, {{1, 0, 1, 0}, {512, 1, 0, 1, 6, 7}})},
