@@ -5,6 +5,21 @@
 #include <algorithm>
 
 namespace pel {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\n\v\f\r";
+
+} // namespace
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    return text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
+}
+
+std::string_view DropTrailingBlanks(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
 
 std::string IntToString(const int& value)
 {
@@ -23,8 +38,8 @@ std::string Name32ToString(const char* field)
 
 std::string FromString(const std::string& text)
 {
-    const std::size_t begin = std::min(text.find_first_not_of(kBlanks), text.size());
-    return text.substr(begin, text.find_first_of(kBlanks, begin) - begin);
+    const std::string_view rest = SkipBlanks(text);
+    return std::string(rest.substr(0, rest.find_first_of(kBlanks)));
 }
 
 std::vector<std::string> CommaSeparated(std::string_view text)

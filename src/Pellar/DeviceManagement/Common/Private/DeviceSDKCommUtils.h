@@ -11,8 +11,9 @@ namespace pel {
 /// The most elements or records that a device is believed to have of one kind.
 inline constexpr int kMaxElements = 65535;
 
-/// White space, whatever the locale.
-inline constexpr std::string_view kBlanks = " \t\n\v\f\r";
+/// The text without the white space at its start, or at its end, whatever the locale.
+std::string_view SkipBlanks(std::string_view text);
+std::string_view DropTrailingBlanks(std::string_view text);
 
 /// Plain decimal, whatever the locale.
 std::string IntToString(const int& value);

@@ -2,7 +2,6 @@
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -13,7 +12,7 @@ namespace {
 /// 0 unless the magnitude fits 32 bits.
 std::int64_t LeadingNumber(std::string_view text)
 {
-    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    text = SkipBlanks(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (negative || (!text.empty() && text.front() == '+'))
         text.remove_prefix(1);

@@ -28,14 +28,9 @@ string_view From(string_view text, std::size_t position)
     return text.substr(std::min(position, text.size()));
 }
 
-string_view SkipBlanks(string_view text)
-{
-    return From(text, text.find_first_not_of(kBlanks));
-}
-
 string_view LastName(string_view text)
 {
-    text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+    text = DropTrailingBlanks(text);
     return text.substr(text.find_last_of(kNameEnds) + 1);
 }
 

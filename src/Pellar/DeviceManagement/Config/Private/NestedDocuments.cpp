@@ -14,7 +14,7 @@ constexpr const char* kDeviceSchemaNamespace = "http://schemas.pellar.example/de
 
 bool EndsWith(std::string_view text, std::string_view end)
 {
-    text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+    text = DropTrailingBlanks(text);
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
