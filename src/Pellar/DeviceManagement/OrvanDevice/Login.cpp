@@ -453,7 +453,7 @@ bool LoginSequence::ReadHelpCallSupport()
     NoteSupport(Holds(outputs, "alarmLamp"), out.supportAlarmLamp, "alarm lamp");
 
     std::uint32_t error = 0;
-    const auto fail = [&] { return ErrorOut{out.module, out.code}.Fail({kSdkModule, static_cast<int>(error)}); };
+    const auto fail = [&] { return ErrorOut{out.module, out.code}.Fail(ParserError(error)); };
 
     AlarmForHelpAbility help("");
     if (!Checked(AlarmForHelpAbility::GetAlarmForHelpAbility(help, error, userId, 0), "GetAlarmForHelpAbility", error,

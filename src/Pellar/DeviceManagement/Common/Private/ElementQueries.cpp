@@ -143,7 +143,7 @@ bool AddAuxiliaryInputs(AlarmInputs& wireless, AlarmInputs& pir, const Query& qu
     if (std::uint32_t error = 0; !Abilex::AlarmAbility::GetAlarmAbility(ability, error, query.userId, 1)) {
         // Any other error only means that the device has no such inputs.
         const bool serious = error == 7 || error == 8 || error == 10;
-        return !serious || query.FailLogged("AlarmAbility::GetAlarmAbility", {kSdkModule, static_cast<int>(error)});
+        return !serious || query.FailLogged("AlarmAbility::GetAlarmAbility", ParserError(error));
     }
 
     using Record = AuxAlarmRecord;
@@ -484,7 +484,7 @@ bool GetBaseMapAndVirtualLEDFromNetSDK(WallElements& baseMaps, WallElements& vir
     const ErrorOut out{module, code};
     Abilex::WallAbility wall("");
     if (std::uint32_t error = 0; !Abilex::WallAbility::GetWallAbility(wall, error, userId, 0, 0)) {
-        out.Fail({kSdkModule, static_cast<int>(error)});
+        out.Fail(ParserError(error));
         return true;
     }
     const unsigned int mapCount = CapableSizeOf(wall.baseMaps), ledCount = CapableSizeOf(wall.virtualLeds);

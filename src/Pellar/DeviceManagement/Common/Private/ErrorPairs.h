@@ -3,6 +3,8 @@
 #include <Groundel/Error.h>
 #include <QvNetSDK/QvNetSDK.h>
 
+#include <cstdint>
+
 namespace pel {
 
 using Groundel::Error::ErrorCode;
@@ -25,6 +27,12 @@ inline constexpr int kNoUser = -1;
 inline ErrorCode LastSdkError()
 {
     return {kSdkModule, NET_DVR_GetLastError()};
+}
+
+/// The pair for an error that the capability parser has reported.
+inline ErrorCode ParserError(std::uint32_t error)
+{
+    return {kSdkModule, static_cast<int>(error)};
 }
 
 /// The caller's error pair, which is only ever written on a failure.
