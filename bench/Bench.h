@@ -25,6 +25,7 @@ void LimitMemory(const std::string& what, const Measurement& megabytes, double l
 void AddEventBenchmarks();
 void AddConfigBenchmarks();
 void AddLoginBenchmarks();
+void AddParallelBenchmarks();
 
 /// Ends the program if what is being measured did not do its job.
 void Require(bool condition, const char* what);

@@ -124,6 +124,7 @@ int main(int argc, char** argv)
     AddEventBenchmarks();
     AddConfigBenchmarks();
     AddLoginBenchmarks();
+    AddParallelBenchmarks();
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     pel::PellarUnInit();

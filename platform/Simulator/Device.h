@@ -4,6 +4,7 @@
 #include <Groundel/Export.h>
 #include <QvNetSDK/QvNetSDK.h>
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -82,6 +83,10 @@ struct PLATFORM_API Device {
     int comPort = 0;     ///< 0: on no serial port.
     std::string account; ///< Empty: the device does not register itself.
     Cloud cloud = Cloud::Unlisted;
+
+    /// How long each call that reaches the device waits for its answer. The site is not locked meanwhile, so other
+    /// devices answer as usual.
+    std::chrono::milliseconds answerDelay{0};
 
     int queriesUntilOnline = 0;
     bool armed = false;

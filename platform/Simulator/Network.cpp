@@ -26,7 +26,7 @@ Device& Network::FindDevice(const Predicate& matches)
 {
     for (auto& [name, device] : devices) {
         if (matches(device))
-            return device;
+            return Reaching(device);
     }
     throw Refusal{kUnreachable};
 }
@@ -81,7 +81,7 @@ Device& Network::Connected(const std::string& indexCode)
 
 Device& Network::Reached(const std::string& indexCode)
 {
-    return devices.at(SessionOf(indexCode).device);
+    return Reaching(devices.at(SessionOf(indexCode).device));
 }
 
 int Network::UserIdOf(const std::string& indexCode)
@@ -96,7 +96,7 @@ Device& Network::LoggedIn(int userId)
 {
     for (const auto& [indexCode, session] : sessions) {
         if (userId >= 0 && session.userId == userId)
-            return devices.at(session.device);
+            return Reaching(devices.at(session.device));
     }
     throw Refusal{kNoSession};
 }
@@ -111,6 +111,12 @@ Device& Network::Lookup(const std::string& name, const std::string& serialNumber
 std::size_t Network::SessionCount() const
 {
     return std::count_if(sessions.begin(), sessions.end(), [](const auto& entry) { return entry.second.accepted; });
+}
+
+Device& Network::Reaching(Device& device)
+{
+    answerDelay = device.answerDelay;
+    return device;
 }
 
 Network::Session& Network::SessionOf(const std::string& indexCode)

@@ -3,6 +3,7 @@
 #include <Simulator/Device.h>
 
 #include <map>
+#include <utility>
 #include <string>
 
 namespace Simulator {
@@ -37,6 +38,9 @@ public:
 
     std::size_t SessionCount() const;
 
+    /// The answer delay of the device that was reached last since the previous take, or none.
+    std::chrono::milliseconds TakeAnswerDelay() { return std::exchange(answerDelay, {}); }
+
 private:
     struct Session {
         std::string device;
@@ -47,10 +51,12 @@ private:
     template <class Predicate>
     Device& FindDevice(const Predicate& matches);
     Session& SessionOf(const std::string& indexCode);
+    Device& Reaching(Device& device);
 
     bool started = false;
     std::map<std::string, Session> sessions;
     int nextUserId = 0;
+    std::chrono::milliseconds answerDelay{0};
 };
 
 } // namespace Simulator

@@ -4,6 +4,7 @@
 #include <VXR/VXR.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <list>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -128,23 +130,23 @@ public:
     // The rest serves the four libraries.
 
     /// Logs the call and answers it: by a fault if one matches, else by `handler`, which takes the `Network`, may
-    /// return the reply's bytes and may throw a `Refusal`.
+    /// return the reply's bytes and may throw a `Refusal`. Then waits as long as the device that the handler reached
+    /// takes to answer, with the site unlocked.
     template <class Handler>
     Answer Serve(const Call& call, const Handler& handler)
     {
-        const std::lock_guard lock(mutex);
-        if (const Answer* fault = Intercept(call))
-            return *fault;
-        try {
-            if constexpr (std::is_void_v<decltype(handler(network))>) {
-                handler(network);
-                return {};
-            } else {
-                return {0, handler(network)};
-            }
-        } catch (const Refusal& refusal) {
-            return {refusal.code, {}};
-        }
+        std::chrono::milliseconds delay{0};
+        const Answer answer = [&] {
+            const std::lock_guard lock(mutex);
+            if (const Answer* fault = Intercept(call))
+                return *fault;
+            network.TakeAnswerDelay();
+            const Answer served = Run(handler);
+            delay = network.TakeAnswerDelay();
+            return served;
+        }();
+        std::this_thread::sleep_for(delay);
+        return answer;
     }
 
     /// Delivers the reports on a thread of their own, and returns the session's handle.
@@ -157,6 +159,21 @@ public:
     CallbackSlot<VXR::RawEventCallBack> alarmCallback;
 
 private:
+    template <class Handler>
+    Answer Run(const Handler& handler)
+    {
+        try {
+            if constexpr (std::is_void_v<decltype(handler(network))>) {
+                handler(network);
+                return {};
+            } else {
+                return {0, handler(network)};
+            }
+        } catch (const Refusal& refusal) {
+            return {refusal.code, {}};
+        }
+    }
+
     const Answer* Intercept(const Call& call);
     void RunOnNewThread(std::function<void()> work);
 

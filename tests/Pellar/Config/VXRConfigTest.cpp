@@ -1,5 +1,7 @@
 #include <Support/ConfigTest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -233,6 +235,48 @@ TEST_F(VXRConfig, ThreadsThatWorkOnDifferentDoorsEachHaveTheirOwnDocument)
     }
     for (std::thread& thread : threads)
         thread.join();
+}
+
+TEST_F(VXRConfig, AFastDeviceOvertakesASlowOneAndEachCallKeepsItsOwnValues)
+{
+    Simulator::Device slow = Simulator::Models::DoorController();
+    slow.name = "slow-door";
+    slow.address = "192.0.2.98";
+    slow.configurations[{1001, 1}]["doorName"] = "slow";
+    slow.configurations[{1001, 1}]["openTime"] = "7";
+    LogIn(slow);
+    site.With([](Simulator::Network& network) { network.devices.at("slow-door").answerDelay = std::chrono::seconds(1); });
+    site.ClearFaults();
+
+    std::atomic<bool> slowDone = false;
+    auto slowRead = std::async(std::launch::async, [&] {
+        DoorConfigParameters door;
+        door.doorIndex = 1;
+        const bool ok = doors.GetConfigParams("slow-door", door);
+        slowDone = true;
+        return std::make_pair(ok, door);
+    });
+    while (Calls({"VXR_GetDevConfig"}).empty())
+        std::this_thread::yield();
+
+    // Written while the slow device has the request in hand, then read back past it.
+    DoorConfigParameters door;
+    door.doorIndex = 1;
+    door.doorName = "fast";
+    door.openTime = 3;
+    ASSERT_TRUE(doors.SetConfigParams(kDevice, door));
+    DoorConfigParameters fast;
+    fast.doorIndex = 1;
+    ASSERT_TRUE(doors.GetConfigParams(kDevice, fast));
+    EXPECT_FALSE(slowDone) << "the fast device waited for the slow one";
+    EXPECT_EQ(fast.doorName, "fast");
+    EXPECT_EQ(fast.openTime, 3);
+
+    const auto [ok, slowDoor] = slowRead.get();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(slowDoor.doorName, "slow");
+    EXPECT_EQ(slowDoor.openTime, 7);
+    EXPECT_THAT(Sent({"VXR_SetDevConfig"}), testing::Each(Not(HasSubstr("slow"))));
 }
 
 /// A class of the host's own, which can see the template's members.

@@ -12,10 +12,17 @@
 namespace pel {
 namespace {
 
-/// Held for a whole read or write. One object serves every device, so overlapping calls could send one door's
-/// passwords to another.
+/// Guards a class's members, which every device shares, and never a call into the gateway: a device may take
+/// seconds to answer.
 template <class T>
 std::mutex classMutex;
+
+template <class T, class Work>
+auto Locked(const Work& work)
+{
+    const std::lock_guard lock(classMutex<T>);
+    return work();
+}
 
 } // namespace
 
@@ -34,20 +41,15 @@ AbstractVXRConfigParams<T>::~AbstractVXRConfigParams() = default;
 template <class T>
 bool AbstractVXRConfigParams<T>::GetConfigParams(const std::string& indexCode, T& config)
 {
-    const std::lock_guard lock(classMutex<T>);
     try {
-        params = config;
-        DropIfHoarded(getValues);
-        InitParams();
-        return ReadFromGateway(indexCode, getRequestXml, [&](const char* reply) {
-            if (!ParseParamsXML(reply))
-                return false;
-            // GetParams may give up half way.
-            T filled = config;
-            GetParams(filled);
-            config = std::move(filled);
+        const std::string request = Locked<T>([&] { return Prepared(config); });
+        const GatewayReply reply = ReadFromGateway(indexCode, request, LOG4CXX_LOCATION);
+        if (!reply)
+            return false;
+        if (reply.Whole() && Locked<T>([&] { return Filled(config, reply.Text()); }))
             return true;
-        });
+        RefuseReply(indexCode, reply, LOG4CXX_LOCATION);
+        return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -56,12 +58,40 @@ bool AbstractVXRConfigParams<T>::GetConfigParams(const std::string& indexCode, T
 template <class T>
 bool AbstractVXRConfigParams<T>::SetConfigParams(const std::string& indexCode, const T& config)
 {
-    const std::lock_guard lock(classMutex<T>);
     try {
-        SetParams(config);
-        MakeSetConfigXML();
-        return WriteToGateway(indexCode, setRequestXml);
+        const std::string document = Locked<T>([&] {
+            SetParams(config);
+            MakeSetConfigXML();
+            return setRequestXml;
+        });
+        return WriteToGateway(indexCode, document);
     } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+template <class T>
+std::string AbstractVXRConfigParams<T>::Prepared(const T& config)
+{
+    params = config;
+    DropIfHoarded(getValues);
+    InitParams();
+    return getRequestXml;
+}
+
+template <class T>
+bool AbstractVXRConfigParams<T>::Filled(T& config, const char* reply)
+{
+    Prepared(config);
+    try {
+        if (!ParseParamsXML(reply))
+            return false;
+        // GetParams may give up half way.
+        T filled = config;
+        GetParams(filled);
+        config = std::move(filled);
+        return true;
+    } catch (const UnreadableReply&) {
         return false;
     }
 }
@@ -75,7 +105,7 @@ std::string AbstractVXRConfigParams<T>::MakeCfgKeyVaule(const std::string& key, 
 template <class T>
 bool AbstractVXRConfigParams<T>::ParseParamsXML(const char* szParamsXML)
 {
-    return ParseReply(szParamsXML, getValues);
+    return ParseReply(szParamsXML, getValues, LOG4CXX_LOCATION);
 }
 
 template <class T>

@@ -16,8 +16,9 @@ namespace pel {
 ///     if (!CDoorInfoParamsConfig::Instance().GetConfigParams("gate", door))
 ///         Report(Groundel::Error::GetLastError());
 ///
-/// Any thread may read and write. Calls on one class run one after another; different classes do not wait for each
-/// other. Copying and assigning an object take no lock.
+/// Any thread may read and write, on any number of devices at once: one class serves them all, and no call waits for
+/// another call's device. Each call gets its own device's values and sends its own document. Copying and assigning
+/// an object take no lock.
 template <class T>
 class PELLAR_API AbstractVXRConfigParams {
 public:
@@ -50,6 +51,13 @@ protected:
     std::map<std::string, std::pair<std::string, std::string>> setValues; ///< Key to (cfgValue, optValue).
 
 private:
+    /// The first half of a read, under the class's lock: takes the caller's input and returns the request document.
+    std::string Prepared(const T& config);
+
+    /// The second half, under the class's lock: prepares again from the caller's input, so that the members hold this
+    /// call's state, then reads the reply into `config`. False, with `config` unchanged, if the reply is refused.
+    bool Filled(T& config, const char* reply);
+
     /// Writes `getRequestXml` and prepares `getValues`.
     virtual void InitParams() = 0;
 

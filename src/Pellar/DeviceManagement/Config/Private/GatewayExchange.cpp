@@ -2,11 +2,7 @@
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
-#include <Pellar/DeviceManagement/Config/Private/Values.h>
 #include <Pellar/Private/FixedText.h>
-#include <Pellar/Private/Log.h>
-
-#include <vector>
 
 namespace pel {
 namespace {
@@ -20,38 +16,34 @@ Groundel::Error::ErrorCode PassOnGatewayError()
     return error;
 }
 
-bool Accepts(const std::function<bool(const char*)>& accept, const char* reply)
-{
-    try {
-        return accept(reply);
-    } catch (const UnreadableReply&) {
-        return false;
-    }
-}
-
 } // namespace
 
-bool ReadFromGateway(const std::string& indexCode, const std::string& request,
-                     const std::function<bool(const char* reply)>& accept)
+std::string_view GatewayReply::UpToNul() const
 {
-    std::vector<char> buffer(kReplyBufferSize);
+    return pel::UpToNul({buffer.data(), buffer.size()});
+}
+
+GatewayReply ReadFromGateway(const std::string& indexCode, const std::string& request, const LogLocation& at)
+{
+    GatewayReply reply;
+    reply.buffer.resize(kReplyBufferSize);
     std::uint32_t length = 0;
-    if (VXR::VXR_GetDevConfig(TargetOf(indexCode), request.c_str(), buffer.data(), kReplyBufferSize, &length) != 0) {
-        const auto error = PassOnGatewayError();
-        PELLAR_LOG(Error, "pel", "Failed to VXR_GetDevConfig. Device [%s], ErrorCode [%d-%d].", indexCode.c_str(),
-                   error.module, error.code);
-        return false;
+    if (VXR::VXR_GetDevConfig(TargetOf(indexCode), request.c_str(), reply.buffer.data(), kReplyBufferSize, &length) ==
+        0) {
+        reply.answered = true;
+        return reply;
     }
-
-    const std::string_view reply = UpToNul({buffer.data(), buffer.size()});
-    const bool terminated = reply.size() < buffer.size();
-    if (terminated && Accepts(accept, buffer.data()))
-        return true;
-
     const auto error = PassOnGatewayError();
-    PELLAR_LOG(Error, "pel", "Failed to VXR_GetDevConfig. Device [%s], ErrorCode [%d-%d] Rsp [%s].", indexCode.c_str(),
-               error.module, error.code, MaskPasswords(reply).c_str());
-    return false;
+    PELLAR_LOG_AT(Error, "pel", at, "Failed to VXR_GetDevConfig. Device [%s], ErrorCode [%d-%d].", indexCode.c_str(),
+                  error.module, error.code);
+    return reply;
+}
+
+void RefuseReply(const std::string& indexCode, const GatewayReply& reply, const LogLocation& at)
+{
+    const auto error = PassOnGatewayError();
+    PELLAR_LOG_AT(Error, "pel", at, "Failed to VXR_GetDevConfig. Device [%s], ErrorCode [%d-%d] Rsp [%s].",
+                  indexCode.c_str(), error.module, error.code, MaskPasswords(reply.UpToNul()).c_str());
 }
 
 bool WriteToGateway(const std::string& indexCode, const std::string& document)

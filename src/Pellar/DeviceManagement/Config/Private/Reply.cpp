@@ -20,12 +20,12 @@ void StoreItem(const TiXmlElement& item, GetValues& values)
 
 } // namespace
 
-bool ParseReply(const char* reply, GetValues& values)
+bool ParseReply(const char* reply, GetValues& values, const LogLocation& at)
 {
     TiXmlDocument document;
     if (const auto fault = ParseGuarded(reply, document)) {
-        PELLAR_LOG(Error, "pel", "Failed to parse szParamsXML [%s]. error msg [%s] error position roc-col [%d-%d]",
-                   MaskPasswords(reply).c_str(), fault->description.c_str(), fault->row, fault->column);
+        PELLAR_LOG_AT(Error, "pel", at, "Failed to parse szParamsXML [%s]. error msg [%s] error position roc-col [%d-%d]",
+                      MaskPasswords(reply).c_str(), fault->description.c_str(), fault->row, fault->column);
         return false;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Pellar/DeviceManagement/Config/Private/Values.h>
+#include <Pellar/Private/Log.h>
 
 namespace pel {
 
@@ -8,8 +9,8 @@ namespace pel {
 inline constexpr const char* kNestedDocumentKey = "RequestXml";
 
 /// Adds the items of a reply, or its nested document, to `values`. False, with nothing added, if the reply is not
-/// well-formed (which is logged) or has no `data` element.
-bool ParseReply(const char* reply, GetValues& values);
+/// well-formed (which is logged at `at`) or has no `data` element.
+bool ParseReply(const char* reply, GetValues& values, const LogLocation& at);
 
 /// Empties the map once it holds more than one reply could. Keys that no class reads stay in it from read to read, so
 /// a device that keeps inventing new ones would fill the memory.
