@@ -13,7 +13,7 @@ struct PELLAR_API OrvanDeviceElementData {
     ///
     /// A count that was a negative int means none. False if a query fails, as one does for a count above 65,535: that
     /// is logged, the pair tells why, and the lists are as they were. The pair is never reset, and a user id of -1 sets
-    /// it to (0, 3) even if all goes well. Any thread may call.
+    /// it to (0, 3) even if all goes well. Any thread may call, for any number of devices at once.
     static bool RequestElementData(OrvanDeviceElementData& out, int userId, unsigned int firstChannel,
                                    unsigned int analogChannelCount, unsigned int ipChannelCount,
                                    unsigned int zeroChannelCount, unsigned int localAlarmInputCount,

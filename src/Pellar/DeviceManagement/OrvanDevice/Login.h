@@ -17,7 +17,7 @@ namespace pel {
 struct PELLAR_API OrvanDeviceLoginData {
     /// Adds the device to the gateway under `indexCode`, waits until it is online (up to 10 seconds in login mode 6),
     /// and fills `out`. Members that this device or mode does not touch stay as they were, so pass a fresh record. Any
-    /// thread may call.
+    /// thread may call, and logins of different devices run side by side: none waits for another's device.
     ///
     /// False, with the reason in the pair, if the device cannot be found, added or read, stays offline, is turned away
     /// by the login filter, or is a help-call intercom that does not tell its abilities. Once added, the device stays

@@ -8,7 +8,8 @@
 #include <vector>
 
 // A request writes its error pair only when it fails, so pass a fresh structure to get a clean one. None retries, and
-// any thread may call. Only the first 255 characters of an index code count.
+// any thread may call: requests to different devices run side by side. Only the first 255 characters of an index code
+// count.
 namespace pel {
 
 struct PELLAR_API DeviceLougout {
