@@ -3,8 +3,8 @@
 #include <Simulator/Device.h>
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace Simulator {
 

@@ -245,7 +245,8 @@ TEST_F(VXRConfig, AFastDeviceOvertakesASlowOneAndEachCallKeepsItsOwnValues)
     slow.configurations[{1001, 1}]["doorName"] = "slow";
     slow.configurations[{1001, 1}]["openTime"] = "7";
     LogIn(slow);
-    site.With([](Simulator::Network& network) { network.devices.at("slow-door").answerDelay = std::chrono::seconds(1); });
+    site.With(
+        [](Simulator::Network& network) { network.devices.at("slow-door").answerDelay = std::chrono::seconds(1); });
     site.ClearFaults();
 
     std::atomic<bool> slowDone = false;

@@ -24,7 +24,8 @@ bool ParseReply(const char* reply, GetValues& values, const LogLocation& at)
 {
     TiXmlDocument document;
     if (const auto fault = ParseGuarded(reply, document)) {
-        PELLAR_LOG_AT(Error, "pel", at, "Failed to parse szParamsXML [%s]. error msg [%s] error position roc-col [%d-%d]",
+        PELLAR_LOG_AT(Error, "pel", at,
+                      "Failed to parse szParamsXML [%s]. error msg [%s] error position roc-col [%d-%d]",
                       MaskPasswords(reply).c_str(), fault->description.c_str(), fault->row, fault->column);
         return false;
     }
