@@ -43,7 +43,7 @@ VXR::struVxrDevTarget TargetOf(const std::string& indexCode);
 /// Whether an index code can name a device to the gateway. One that holds a NUL cannot: the gateway would take the
 /// device named by what comes before it. Such a code is refused with one Warn line under `logger`, "Failed to
 /// `operation`, the index code holds a NUL", written at the caller's `location` (`LOG4CXX_LOCATION`). The line never
-/// shows the code. The request then fails with `kRefusedIndexCode`, before it calls the platform.
+/// shows the code. The caller then fails its request with `kRefusedIndexCode`, before it calls the platform.
 bool IsUsableIndexCode(const std::string& indexCode, const char* logger, const char* operation,
                        const LogLocation& location);
 
