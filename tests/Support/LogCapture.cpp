@@ -12,6 +12,7 @@ class LogCapture::Appender : public log4cxx::AppenderSkeleton {
 public:
     std::mutex mutex;
     Lines lines;
+    Lines locations;
     std::string lastLocation;
 
     void close() override {}
@@ -24,6 +25,7 @@ private:
         lines.push_back(event->getLevel()->toString() + ' ' + event->getLoggerName() + ": " + event->getMessage());
         const auto& at = event->getLocationInformation();
         lastLocation = at.getShortFileName() + (':' + std::to_string(at.getLineNumber())) + ' ' + at.getMethodName();
+        locations.push_back(lastLocation);
     }
 };
 
@@ -40,6 +42,7 @@ LogCapture::~LogCapture()
 LogCapture::Lines LogCapture::Take()
 {
     const std::lock_guard lock(appender->mutex);
+    appender->locations.clear();
     return std::exchange(appender->lines, {});
 }
 
@@ -55,4 +58,14 @@ std::string LogCapture::LastLocation() const
 {
     const std::lock_guard lock(appender->mutex);
     return appender->lastLocation;
+}
+
+LogCapture::Lines LogCapture::TakeLocated()
+{
+    const std::lock_guard lock(appender->mutex);
+    Lines lines = std::exchange(appender->lines, {});
+    const Lines locations = std::exchange(appender->locations, {});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i] += " @ " + locations[i];
+    return lines;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,16 @@ public:
     /// "file:line function" of the newest record.
     std::string LastLocation() const;
 
+    /// The same as `Take`, each record followed by " @ file:line function".
+    Lines TakeLocated();
+
 private:
     class Appender;
     std::shared_ptr<Appender> appender;
 };
+
+/// Matches a record of `TakeLocated` that `function` in `file` wrote, at any line.
+inline auto Located(const std::string& record, const std::string& file, const std::string& function)
+{
+    return testing::AllOf(testing::StartsWith(record + " @ " + file + ':'), testing::EndsWith(' ' + function));
+}

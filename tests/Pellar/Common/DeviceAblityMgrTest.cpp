@@ -131,4 +131,18 @@ TEST(Classifier, LogsEachTestThatRuns)
                                         start + "EncodeDevice. DeviceClass : [DEV_CLASS_DEFAULT] ; DeviceType : [7]"));
 }
 
+TEST(Classifier, EachLineNamesTheTestThatWroteIt)
+{
+    LogCapture log;
+    Types().IsEncodeDevice(0);
+    Types().IsOtherDevice(0);
+    const Texts lines = log.TakeLocated();
+    const std::string tests[] = {"IsDecoderDevice",    "IsAlarmDevice",         "IsMatrixDev",    "IsStorageServer",
+                                 "IsScreenController", "IsAccessControlDevice", "IsEncodeDevice", "IsOtherDevice"};
+    ASSERT_EQ(lines.size(), std::size(tests));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_THAT(lines[i], testing::MatchesRegex("INFO \\[pel\\]: \\[CDeviceAbilityMgr::" + tests[i] +
+                                                    "\\] .* @ DeviceAblityMgr.cpp:[0-9]+ " + tests[i]));
+}
+
 } // namespace

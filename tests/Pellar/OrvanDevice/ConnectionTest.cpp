@@ -19,8 +19,9 @@ protected:
     Texts ConnectionStrings() { return Sent({"VXR_OperateDev", 1}); }
     std::string Resolved() const { return Joined(data.resolvedAddress, data.resolvedPort); }
 
-    /// The login ends before the gateway hears of it, with these lines ahead of its own.
-    void ExpectNoConnectionString(ErrorPair pair, Texts lines)
+    /// The login ends before the gateway hears of it, with these lines ahead of its own. Returns where each line was
+    /// written, as "file:line function".
+    Texts ExpectNoConnectionString(ErrorPair pair, Texts lines)
     {
         EXPECT_FALSE(Attempt());
         EXPECT_EQ(PairOf(data), pair);
@@ -28,7 +29,14 @@ protected:
         EXPECT_THAT(ConnectionStrings(), IsEmpty());
         lines.push_back("ERROR [pel]: Failed to MakeVXRConnectURLString, error code: " + std::to_string(pair.second) +
                         ", address: " + login.address);
-        EXPECT_EQ(log.Take(), lines);
+        Texts logged = log.TakeLocated(), locations;
+        for (std::string& line : logged) {
+            const std::size_t at = line.rfind(" @ ");
+            locations.push_back(line.substr(at + 3));
+            line.erase(at);
+        }
+        EXPECT_EQ(logged, lines);
+        return locations;
     }
 };
 
@@ -159,15 +167,19 @@ TEST_F(Connection, AValueThatWouldChangeTheStringIsRefusedAndNotLogged)
         int mode;
         std::string* value;
         std::string field;
-    } cases[] = {{0, &login.userName, "Username"}, {0, &login.password, "Password"},
-                 {0, &indexCode, "IndexCode"},     {5, &indexCode, "IndexCode"},
-                 {6, &indexCode, "IndexCode"},     {6, &login.loginServerId, "Account"}};
-    for (const auto& [mode, value, field] : cases) {
+        std::string form; ///< The function that writes the refusal.
+    } cases[] = {
+        {0, &login.userName, "Username", "TcpForm"},      {0, &login.password, "Password", "TcpForm"},
+        {0, &indexCode, "IndexCode", "TcpForm"},          {5, &indexCode, "IndexCode", "SerialPortForm"},
+        {6, &indexCode, "IndexCode", "RegistrationForm"}, {6, &login.loginServerId, "Account", "RegistrationForm"}};
+    for (const auto& [mode, value, field, form] : cases) {
         for (const std::string& hostile : {"x;Target=elsewhere"s, "x\0y"s}) {
             login.loginMode = mode;
             const std::string usual = std::exchange(*value, hostile);
-            ExpectNoConnectionString({0, 119}, {"WARN [pel]: Failed to make the connection string, " + field +
-                                                " holds a semicolon or a NUL"});
+            EXPECT_THAT(ExpectNoConnectionString({0, 119}, {"WARN [pel]: Failed to make the connection string, " +
+                                                            field + " holds a semicolon or a NUL"}),
+                        ElementsAre(testing::MatchesRegex("ConnectionString.cpp:[0-9]+ " + form),
+                                    testing::MatchesRegex("Login.cpp:[0-9]+ AddToGateway")));
             *value = usual;
         }
     }

@@ -59,7 +59,15 @@ TEST_F(ElementRequest, AFailedQueryKeepsTheOldLists)
         site.Fail({"NET_DVR_GetDVRConfig", command}, 7);
         EXPECT_FALSE(Request(login));
         EXPECT_EQ(PairOf(elements), ErrorPair(1, 7));
-        EXPECT_EQ(log.Take().back(), "WARN [pel]: Failed to " + warning + std::to_string(login.userId));
+        // The query's own line, whichever of its helpers met the failure, and then the request's.
+        const std::string query = warning.substr(0, warning.find(','));
+        const Texts lines = log.TakeLocated();
+        ASSERT_GE(lines.size(), 2U);
+        EXPECT_THAT(lines.end()[-2], AllOf(StartsWith("WARN [pel]: Failed to NET_DVR_GetDVRConfig("),
+                                           HasSubstr(", error code: 7, userID : " + std::to_string(login.userId)),
+                                           HasSubstr(" @ ElementQueries.cpp:"), testing::EndsWith(' ' + query)));
+        EXPECT_THAT(lines.back(), Located("WARN [pel]: Failed to " + warning + std::to_string(login.userId),
+                                          "ElementRequest.cpp", "RequestElementData"));
         EXPECT_EQ(Lists(elements), Lists(recorder));
     }
 

@@ -477,6 +477,36 @@ TEST_F(Login, AFailedQueryCostsOnlyItsOwnList)
     }
 }
 
+TEST_F(Login, EachLineNamesTheStepOrQueryThatWroteIt)
+{
+    const auto notInfo = [&] {
+        Texts lines = log.TakeLocated();
+        lines.erase(
+            std::remove_if(lines.begin(), lines.end(), [](const auto& line) { return line.rfind("INFO", 0) == 0; }),
+            lines.end());
+        return lines;
+    };
+    site.Fail({kGet, 1062}, 7);
+    ASSERT_TRUE(Attempt(Models::Recorder()));
+    EXPECT_THAT(
+        notInfo(),
+        ElementsAre(Located("WARN [pel]: Failed to NET_DVR_GetDVRConfig(NET_DVR_GET_IPPARACFG_V40), error code: "
+                            "7, userID : " +
+                                std::to_string(data.userId),
+                            "ElementQueries.cpp", "GetChannelFromNetSDK"),
+                    Located(Warning("GetChannelFromNetSDK", 7), "Login.cpp", "ReadChannels")));
+
+    site.ClearFaults();
+    site.Fail({"GetAudioVideoCompressInfo"}, 44);
+    EXPECT_FALSE(Attempt(Models::Intercom()));
+    EXPECT_THAT(notInfo(), ElementsAre(Located(Warning("GetAudioVideoCompressInfo", 44).replace(5, 5, "varnoth"),
+                                               "Login.cpp", "ReadHelpCallSupport")));
+    site.ClearFaults();
+    ASSERT_TRUE(Attempt(Models::Intercom()));
+    EXPECT_THAT(log.TakeLocated(), Contains(Located("INFO varnoth: Support siren, address:" + login.address,
+                                                    "Login.cpp", "ReadHelpCallSupport")));
+}
+
 TEST_F(Login, AnAbsurdCountFailsOnlyItsQueryAndANegativeOneMeansNone)
 {
     using Change = std::function<void(Device&, int)>;

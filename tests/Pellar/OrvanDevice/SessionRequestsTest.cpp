@@ -94,6 +94,31 @@ TEST_F(SessionRequests, AFailureLeavesItsPairAndOneLine)
                             failed + "DeviceSyncTimeEx::RequestSyncTimeEx, error code = 504, user id = -1"));
 }
 
+TEST_F(SessionRequests, AnIndexCodeThatHoldsANulIsRefusedBeforeTheGatewayIsCalled)
+{
+    const std::string code("camera\0elsewhere", 16);
+    const ErrorPair refused{0, 119};
+    EXPECT_EQ(PairAfter(DeviceGuard::RequestDeviceGuard, code), refused);
+    EXPECT_EQ(PairAfter(DeviceOffGuard::RequestDeviceOffGuard, code), refused);
+    EXPECT_EQ(PairAfter(DeviceSyncTime::RequestSyncTime, code), refused);
+    EXPECT_EQ(PairAfter(DeviceLougout::RequestDeviceLougout, code), refused);
+    DeviceOnlineStateData state{true, 8, 9};
+    DeviceOnlineStateData::RequestDeviceOnlineStateData(state, code);
+    EXPECT_EQ(Joined(state.online, state.module, state.code), "0|0|119");
+    EXPECT_THAT(site.Calls(), IsEmpty());
+    EXPECT_EQ(site.With([](Network& network) { return network.SessionCount(); }), 1U);
+
+    const auto refusal = [](const std::string& request) {
+        return "WARN [pel]: Failed to " + request + ", the index code holds a NUL";
+    };
+    EXPECT_THAT(log.Take(),
+                ElementsAre(refusal("DeviceGuard::RequestDeviceGuard"),
+                            refusal("DeviceOffGuard::RequestDeviceOffGuard"),
+                            refusal("DeviceSyncTime::RequestSyncTime"), refusal("DeviceLougout::RequestDeviceLougout"),
+                            refusal("DeviceOnlineStateData::RequestDeviceOnlineStateData")));
+    EXPECT_THAT(log.LastLocation(), testing::MatchesRegex("SessionRequests.cpp:[0-9]+ RequestDeviceOnlineStateData"));
+}
+
 TEST_F(SessionRequests, TheOnlineStateHasAPairOnlyFromTheGatewaysRecord)
 {
     DeviceOnlineStateData state;

@@ -106,7 +106,10 @@ TEST_F(WorkState, KeepsWhatItHasWhenTheDeviceConfigurationFails)
     EXPECT_EQ(Summary(encoder), "6000|2000|0|0|1|7");
     EXPECT_EQ(Summary(cluster), "16000|4000|0|0|1|7");
     const std::string line = "ERROR [pel]: Failed to set NET_DVR_GetDVRConfig(NET_DVR_GET_DEVICECFG_V40), userID: ";
-    EXPECT_THAT(log.Take(), ElementsAre(line + std::to_string(recorderId), line + std::to_string(clusterId)));
+    EXPECT_THAT(
+        log.TakeLocated(),
+        ElementsAre(Located(line + std::to_string(recorderId), "WorkState.cpp", "RequestDeviceStateData"),
+                    Located(line + std::to_string(clusterId), "WorkState.cpp", "RequestClusterDeviceStateData")));
 }
 
 TEST_F(WorkState, OfAClusterIsMergedFromItsRecords)

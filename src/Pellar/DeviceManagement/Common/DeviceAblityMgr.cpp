@@ -35,9 +35,11 @@ bool IsWithin(std::int64_t code, std::int64_t first, std::int64_t last)
     return IsAmong(code, {{first, last}});
 }
 
-bool Logged(const char* test, unsigned short type, bool answer)
+/// Returns the answer of the test, logged as written at its `location`.
+bool Logged(const char* test, unsigned short type, bool answer, const LogLocation& location)
 {
-    PELLAR_LOG(Info, "[pel]", "[CDeviceAbilityMgr::%s] nDeviceType : [%d] ; return : [%d]", test, type, answer);
+    PELLAR_LOG_AT(Info, "[pel]", location, "[CDeviceAbilityMgr::%s] nDeviceType : [%d] ; return : [%d]", test, type,
+                  answer);
     return answer;
 }
 
@@ -59,22 +61,23 @@ bool CDeviceAbilityMgr::IsEncodeDevice(unsigned short nDeviceType) const
                                IsStorageServer(nDeviceType) || IsTranscoderDevice(nDeviceType) ||
                                IsScreenController(nDeviceType) || IsVideoIntercomInDoorDevice(nDeviceType) ||
                                IsAccessControlDevice(nDeviceType);
-    return Logged(__func__, nDeviceType, !somethingElse);
+    return Logged(__func__, nDeviceType, !somethingElse, LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsStorageServer(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {202, 203}));
+    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {202, 203}), LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsDecoderDevice(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {4, 20, {27, 29}, 201, {701, 704}, 706, {708, 750}}));
+    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {4, 20, {27, 29}, 201, {701, 704}, 706, {708, 750}}),
+                  LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsScreenController(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, nDeviceType == 501);
+    return Logged(__func__, nDeviceType, nDeviceType == 501, LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsAlarmDevice(unsigned short nDeviceType) const
@@ -82,22 +85,24 @@ bool CDeviceAbilityMgr::IsAlarmDevice(unsigned short nDeviceType) const
     // The intercom stations lie inside the range of the alarm devices.
     if (IsWithin(nDeviceType, 602, 605))
         return false;
-    return Logged(__func__, nDeviceType, alarmDeviceTypes.count(nDeviceType) || IsWithin(nDeviceType, 601, 700));
+    return Logged(__func__, nDeviceType, alarmDeviceTypes.count(nDeviceType) || IsWithin(nDeviceType, 601, 700),
+                  LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsMatrixDev(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, matrixDeviceTypes.count(nDeviceType) || IsWithin(nDeviceType, 301, 500));
+    return Logged(__func__, nDeviceType, matrixDeviceTypes.count(nDeviceType) || IsWithin(nDeviceType, 301, 500),
+                  LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsOtherDevice(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {{501, 600}, {751, 1000}}));
+    return Logged(__func__, nDeviceType, IsAmong(nDeviceType, {{501, 600}, {751, 1000}}), LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsAccessControlDevice(unsigned short nDeviceType) const
 {
-    return Logged(__func__, nDeviceType, IsWithin(nDeviceType, 850, 899));
+    return Logged(__func__, nDeviceType, IsWithin(nDeviceType, 850, 899), LOG4CXX_LOCATION);
 }
 
 bool CDeviceAbilityMgr::IsTranscoderDevice(unsigned short nDeviceType) const

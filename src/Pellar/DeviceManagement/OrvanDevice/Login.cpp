@@ -176,17 +176,19 @@ private:
     void HandOverCommonLists();
     void ReadHttpPort();
 
-    /// Returns `ok`, and logs the query's failure if it is false. `code` is read only then.
+    /// Returns `ok`, and logs the query's failure if it is false, as written at the step's `location`. `code` is read
+    /// only then.
     template <class Code>
-    bool Checked(bool ok, const char* query, const Code& code, const char* logger = "[pel]") const
+    bool Checked(bool ok, const char* query, const Code& code, const LogLocation& location,
+                 const char* logger = "[pel]") const
     {
         if (!ok)
-            PELLAR_LOG(Warn, logger, "Failed to %s, error code: %d, address: %s", query, static_cast<int>(code),
-                       login.address.c_str());
+            PELLAR_LOG_AT(Warn, logger, location, "Failed to %s, error code: %d, address: %s", query,
+                          static_cast<int>(code), login.address.c_str());
         return ok;
     }
 
-    void NoteSupport(bool supported, bool& flag, const char* feature) const;
+    void NoteSupport(bool supported, bool& flag, const char* feature, const LogLocation& location) const;
 
     unsigned short Type() const { return static_cast<unsigned short>(info.deviceType); }
     static const CDeviceAbilityMgr& Types() { return CDeviceAbilityMgr::Instance(); }
@@ -345,13 +347,13 @@ void LoginSequence::BuildDoors()
     const bool hasNone = Types().IsVideoIntercomDoorStationDevice(Type()) || Types().IsAlarmDevice(Type());
     const bool ok = hasNone || utils::BuildDoorsAndReaders(found.doors, found.cardReaders, ToCount(info.doorNum),
                                                            ToCount(info.readerNum), !out.hasFloors);
-    out.doorsOk = out.cardReadersOk = Checked(ok, "BuildDoorsAndReaders", kInvalidArgument.code);
+    out.doorsOk = out.cardReadersOk = Checked(ok, "BuildDoorsAndReaders", kInvalidArgument.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::BuildChannelControllers()
 {
     const bool ok = utils::GetChannelControllers(found.channelControllers, ToCount(info.channelControllerNum));
-    Checked(ok, "GetChannelControllers", kInvalidArgument.code);
+    Checked(ok, "GetChannelControllers", kInvalidArgument.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::ReadIntercomCapabilities()
@@ -360,19 +362,20 @@ void LoginSequence::ReadIntercomCapabilities()
     IntercomNoticeVideoAbility notice("");
     // The misnomer is deliberate: hosts search their logs for it.
     if (Checked(IntercomNoticeVideoAbility::GetNoticeVideoCapability(notice, error, userId, 0), "GetThermalCapability",
-                error))
+                error, LOG4CXX_LOCATION))
         out.noticeVideoAbility = notice;
 
     error = 0;
     VideoIntercomCapAbility intercom("");
     if (Checked(VideoIntercomCapAbility::GetVideoIntercomCapability(intercom, error, userId, 0),
-                "GetVideoIntercomCapability", error))
+                "GetVideoIntercomCapability", error, LOG4CXX_LOCATION))
         out.videoIntercomCap = intercom;
 }
 
 void LoginSequence::ReadBasicCapability()
 {
-    if (!Checked(BasicCapability::GetBasicCapability(basic, parserError, userId), "GetBasicCapability", parserError))
+    if (!Checked(BasicCapability::GetBasicCapability(basic, parserError, userId), "GetBasicCapability", parserError,
+                 LOG4CXX_LOCATION))
         return;
     if (basic.wantsTimeSync) {
         DeviceSyncTimeEx sync;
@@ -393,7 +396,7 @@ void LoginSequence::ReadChannels()
                                                 info.startChannelNo, ToCount(out.channelNumber),
                                                 ToCount(out.digitalChannelNumber), ToCount(out.zeroChannelNumber));
     out.startDChannelNo = static_cast<int>(firstIpChannel);
-    out.channelsOk = Checked(ok, "GetChannelFromNetSDK", out.code);
+    out.channelsOk = Checked(ok, "GetChannelFromNetSDK", out.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::ReadAlarmInputs()
@@ -407,14 +410,14 @@ void LoginSequence::ReadAlarmInputs()
                                        found.alarmInputs, found.wirelessAlarmInputs, found.pirAlarmInputs, out.module,
                                        out.code, ToCount(out.analogAlarmInNum), ToCount(out.caseSensorNum),
                                        ToCount(out.digitalChannelNumber), ToCount(out.zoneNum), userId);
-    out.alarmInputsOk = Checked(ok, "GetAlarmInputFromNetSDK", out.code);
+    out.alarmInputsOk = Checked(ok, "GetAlarmInputFromNetSDK", out.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::ReadZonesAndPartitions()
 {
     AlarmHostAbility& host = found.alarmHostAbility;
     Checked(AlarmHostAbility::GetAlarmHostAbility(host, parserError, userId, IsLoginMode1()), "GetAlarmHostAbility",
-            parserError);
+            parserError, LOG4CXX_LOCATION);
 
     found.subsystemNum = IsLoginMode1() ? host.loginMode1.partitionCount : host.partitionCount;
     if (const auto& counts = host.loginMode1; IsLoginMode1())
@@ -424,11 +427,11 @@ void LoginSequence::ReadZonesAndPartitions()
 
     const bool zonesOk =
         utils::GetRegoinFromNetSDK(found.zones, out.module, out.code, ToCount(found.zoneNum), userId, IsLoginMode1());
-    out.zonesOk = Checked(zonesOk, "GetRegoinFromNetSDK", out.code);
+    out.zonesOk = Checked(zonesOk, "GetRegoinFromNetSDK", out.code, LOG4CXX_LOCATION);
 
     const bool partitionsOk = utils::GetSusystemFromNetSDK(found.partitions, out.module, out.code,
                                                            ToCount(found.subsystemNum), 0, userId, IsLoginMode1());
-    out.partitionsOk = Checked(partitionsOk, "GetSusystemFromNetSDK", out.code);
+    out.partitionsOk = Checked(partitionsOk, "GetSusystemFromNetSDK", out.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::ReadAlarmOutputs()
@@ -442,60 +445,62 @@ void LoginSequence::ReadAlarmOutputs()
         ok = utils::GetAlarmOutputFromNetSDKEx(found.alarmOutputs, out.module, out.code, ToCount(info.alarmOutNum),
                                                userId);
     }
-    out.alarmOutputsOk = Checked(ok, "GetAlarmOutputFromNetSDK", out.code);
+    out.alarmOutputsOk = Checked(ok, "GetAlarmOutputFromNetSDK", out.code, LOG4CXX_LOCATION);
 }
 
 bool LoginSequence::ReadHelpCallSupport()
 {
     const std::vector<std::string>& outputs = found.alarmHostAbility.outputTypes;
-    NoteSupport(Holds(outputs, "electricLock"), out.supportElectricLock, "elec locker");
-    NoteSupport(Holds(outputs, "siren"), out.supportSiren, "siren");
-    NoteSupport(Holds(outputs, "alarmLamp"), out.supportAlarmLamp, "alarm lamp");
+    NoteSupport(Holds(outputs, "electricLock"), out.supportElectricLock, "elec locker", LOG4CXX_LOCATION);
+    NoteSupport(Holds(outputs, "siren"), out.supportSiren, "siren", LOG4CXX_LOCATION);
+    NoteSupport(Holds(outputs, "alarmLamp"), out.supportAlarmLamp, "alarm lamp", LOG4CXX_LOCATION);
 
     std::uint32_t error = 0;
     const auto fail = [&] { return ErrorOut{out.module, out.code}.Fail(ParserError(error)); };
 
     AlarmForHelpAbility help("");
     if (!Checked(AlarmForHelpAbility::GetAlarmForHelpAbility(help, error, userId, 0), "GetAlarmForHelpAbility", error,
-                 "varnoth"))
+                 LOG4CXX_LOCATION, "varnoth"))
         return fail();
-    NoteSupport(Holds(help.callAnswers, "centerBusy"), out.supportCenterBusy, "calls waiting");
-    NoteSupport(Holds(help.callAnswers, "refuse"), out.supportRefuse, "refuse");
+    NoteSupport(Holds(help.callAnswers, "centerBusy"), out.supportCenterBusy, "calls waiting", LOG4CXX_LOCATION);
+    NoteSupport(Holds(help.callAnswers, "refuse"), out.supportRefuse, "refuse", LOG4CXX_LOCATION);
 
     AudioVideoCompressInfo audio("");
     const bool audioOk = AudioVideoCompressInfo::GetAudioVideoCompressInfo(audio, error, userId, 1, 1, 1);
-    if (!Checked(audioOk, "GetAudioVideoCompressInfo", error, "varnoth"))
+    if (!Checked(audioOk, "GetAudioVideoCompressInfo", error, LOG4CXX_LOCATION, "varnoth"))
         return fail();
-    NoteSupport(!audio.audioInputs.empty(), out.supportAudioIn, "audio in");
-    NoteSupport(audio.audioOutput.Capable(), out.supportAudioOut, "audio out");
+    NoteSupport(!audio.audioInputs.empty(), out.supportAudioIn, "audio in", LOG4CXX_LOCATION);
+    NoteSupport(audio.audioOutput.Capable(), out.supportAudioOut, "audio out", LOG4CXX_LOCATION);
     return true;
 }
 
-void LoginSequence::NoteSupport(bool supported, bool& flag, const char* feature) const
+void LoginSequence::NoteSupport(bool supported, bool& flag, const char* feature, const LogLocation& location) const
 {
     if (!supported)
         return;
     flag = true;
-    PELLAR_LOG(Info, "varnoth", "Support %s, address:%s", feature, login.address.c_str());
+    PELLAR_LOG_AT(Info, "varnoth", location, "Support %s, address:%s", feature, login.address.c_str());
 }
 
 void LoginSequence::ReadDisplayElements()
 {
     const bool outputsOk = utils::GetOutputFromNetSDK(found.decodeOutputs, out.module, out.code, userId, Type());
-    out.decodeOutputsOk = Checked(outputsOk, "GetOutputFromNetSDK", out.code);
+    out.decodeOutputsOk = Checked(outputsOk, "GetOutputFromNetSDK", out.code, LOG4CXX_LOCATION);
 
     const bool wallOk =
         utils::GetBaseMapAndVirtualLEDFromNetSDK(found.baseMaps, found.virtualLeds, out.module, out.code, userId);
-    out.baseMapsOk = out.virtualLedsOk = Checked(wallOk, "GetBaseMapAndVirtualLEDFromNetSDK", out.code);
+    out.baseMapsOk = out.virtualLedsOk =
+        Checked(wallOk, "GetBaseMapAndVirtualLEDFromNetSDK", out.code, LOG4CXX_LOCATION);
 
     const bool inputsOk = utils::GetDecodeInputFromNetSDK(found.decodeInputs, userId);
-    out.decodeInputsOk = Checked(inputsOk, "GetDecodeInputFromNetSDK", out.code);
+    out.decodeInputsOk = Checked(inputsOk, "GetDecodeInputFromNetSDK", out.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::ReadFurtherCapabilities()
 {
     ClusterCapability& cluster = found.clusterCap;
-    Checked(ClusterCapability::GetClusterCap(cluster, parserError, userId), "GetClusterCap", parserError);
+    Checked(ClusterCapability::GetClusterCap(cluster, parserError, userId), "GetClusterCap", parserError,
+            LOG4CXX_LOCATION);
 
     ManualClickThermCap thermometry("");
     ManualClickThermCap::GetManualClickThermCapability(thermometry, parserError, userId, 0);
@@ -516,7 +521,7 @@ void LoginSequence::ReadFirmwareVersion()
 {
     unsigned long version = 0, buildDate = 0;
     const bool ok = utils::GetDeviceSoftwareVersion(version, buildDate, out.module, out.code, userId);
-    Checked(ok, "GetDeviceSoftwareVersion", out.code);
+    Checked(ok, "GetDeviceSoftwareVersion", out.code, LOG4CXX_LOCATION);
     out.softwareVersion = FormatSoftwareVersion(version, buildDate);
 }
 
@@ -539,8 +544,8 @@ void LoginSequence::HandOverQueriedLists()
 void LoginSequence::BuildFromCounts()
 {
     const bool inputsOk = utils::GetEventAlarmInput(found.alarmInputs, ToCount(out.caseSensorNum));
-    out.alarmInputsOk = Checked(inputsOk, "GetEventAlarmInput", out.code);
-    out.zonesOk = Checked(utils::GetZones(found.zones, ToCount(found.zoneNum)), "GetZones", out.code);
+    out.alarmInputsOk = Checked(inputsOk, "GetEventAlarmInput", out.code, LOG4CXX_LOCATION);
+    out.zonesOk = Checked(utils::GetZones(found.zones, ToCount(found.zoneNum)), "GetZones", out.code, LOG4CXX_LOCATION);
 }
 
 void LoginSequence::HandOverCommonLists()

@@ -25,6 +25,16 @@ bool GatewayFailed(int result, Request& out)
     return result != 0;
 }
 
+/// True if the request must not go on, with its pair in `out`.
+template <class Request>
+bool Refused(const std::string& indexCode, Request& out, const char* operation, const LogLocation& location)
+{
+    if (IsUsableIndexCode(indexCode, "[pel]", operation, location))
+        return false;
+    SetError(out, kRefusedIndexCode);
+    return true;
+}
+
 int SetUpAlarm(VXR::emSetupAlarm operation, const std::string& indexCode)
 {
     VXR::struVXRSETUPAlarm target{};
@@ -41,6 +51,8 @@ NET_DVR_TIME Now()
 
 void DeviceLougout::RequestDeviceLougout(DeviceLougout& out, const std::string& indexCode)
 {
+    if (Refused(indexCode, out, "DeviceLougout::RequestDeviceLougout", LOG4CXX_LOCATION))
+        return;
     VXR::struVxrDevInfo device{};
     CopyTerminated(device.indexCode, indexCode);
     if (GatewayFailed(VXR::VXR_OperateDev(VXR::OPT_REMOVE, &device, 1), out))
@@ -50,6 +62,8 @@ void DeviceLougout::RequestDeviceLougout(DeviceLougout& out, const std::string& 
 
 void DeviceGuard::RequestDeviceGuard(DeviceGuard& out, const std::string& indexCode)
 {
+    if (Refused(indexCode, out, "DeviceGuard::RequestDeviceGuard", LOG4CXX_LOCATION))
+        return;
     if (GatewayFailed(SetUpAlarm(VXR::SETUP_ARM, indexCode), out))
         PELLAR_LOG(Warn, "[pel]", "Failed to DeviceGuard::RequestDeviceGuard, error code = %d, device = %s", out.code,
                    indexCode.c_str());
@@ -57,6 +71,8 @@ void DeviceGuard::RequestDeviceGuard(DeviceGuard& out, const std::string& indexC
 
 void DeviceOffGuard::RequestDeviceOffGuard(DeviceOffGuard& out, const std::string& indexCode)
 {
+    if (Refused(indexCode, out, "DeviceOffGuard::RequestDeviceOffGuard", LOG4CXX_LOCATION))
+        return;
     if (GatewayFailed(SetUpAlarm(VXR::SETUP_DISARM, indexCode), out))
         PELLAR_LOG(Warn, "[pel]", "Failed to DeviceOffGuard::RequestDeviceOffGuard, error code = %d, device = %s",
                    out.code, indexCode.c_str());
@@ -64,6 +80,8 @@ void DeviceOffGuard::RequestDeviceOffGuard(DeviceOffGuard& out, const std::strin
 
 void DeviceSyncTime::RequestSyncTime(DeviceSyncTime& out, const std::string& indexCode)
 {
+    if (Refused(indexCode, out, "DeviceSyncTime::RequestSyncTime", LOG4CXX_LOCATION))
+        return;
     const NET_DVR_TIME now = Now();
     VXR::struVxrDevTime time;
     time.second = now.second;
@@ -89,6 +107,9 @@ void DeviceSyncTimeEx::RequestSyncTimeEx(DeviceSyncTimeEx& out, int userId)
 
 void DeviceOnlineStateData::RequestDeviceOnlineStateData(DeviceOnlineStateData& out, const std::string& indexCode)
 {
+    out.online = false;
+    if (Refused(indexCode, out, "DeviceOnlineStateData::RequestDeviceOnlineStateData", LOG4CXX_LOCATION))
+        return;
     VXR::struVxrDevRunStatus state{};
     const bool answered = VXR::VXR_QueryDevRunStatus(TargetOf(indexCode), state) == 0;
     out.online = answered && state.status == 0;

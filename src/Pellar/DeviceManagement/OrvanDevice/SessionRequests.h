@@ -9,7 +9,8 @@
 
 // A request writes its error pair only when it fails, so pass a fresh structure to get a clean one. None retries, and
 // any thread may call: requests to different devices run side by side. Only the first 255 characters of an index code
-// count.
+// count. An index code that holds a NUL would name another device, so a request refuses it before it calls the
+// gateway: it logs one warning and leaves (0, 119).
 namespace pel {
 
 struct PELLAR_API DeviceLougout {
@@ -54,7 +55,7 @@ struct PELLAR_API DeviceSyncTimeEx {
 
 struct PELLAR_API DeviceOnlineStateData {
     /// Asks the gateway whether the device is online; if not, the pair tells why. A query that the gateway refuses
-    /// reads as offline with the pair untouched. Nothing is logged.
+    /// reads as offline with the pair untouched. Nothing is logged, but for a refused index code.
     static void RequestDeviceOnlineStateData(DeviceOnlineStateData& out, const std::string& indexCode);
 
     bool online = false;

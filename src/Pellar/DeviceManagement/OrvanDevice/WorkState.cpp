@@ -60,13 +60,14 @@ void ShowAllFaulty(DeviceStateData<Channels>& out, ErrorCode error)
     SetError(out, error);
 }
 
+/// A failure is logged as written at the requester's `location`.
 template <std::size_t Channels>
-bool ReadLoopRecording(DeviceStateData<Channels>& out, int userId)
+bool ReadLoopRecording(DeviceStateData<Channels>& out, int userId, const LogLocation& location)
 {
     SdkReply<DeviceConfigRecord> config;
     if (!config.Get(userId, kWholeDevice)) {
         SetError(out, LastSdkError());
-        PELLAR_LOG(Error, "[pel]", "Failed to set %s, userID: %d", DeviceConfigRecord::kCall, userId);
+        PELLAR_LOG_AT(Error, "[pel]", location, "Failed to set %s, userID: %d", DeviceConfigRecord::kCall, userId);
         return false;
     }
     out.recycleRecord = config.U32(DeviceConfigRecord::kLoopRecording) != 0;
@@ -203,7 +204,7 @@ void EncodeDeviceStateData::RequestDeviceStateData(EncodeDeviceStateData& out, i
     }
 
     Merge(out, state, 0);
-    if (ReadLoopRecording(out, userId))
+    if (ReadLoopRecording(out, userId, LOG4CXX_LOCATION))
         ReadIpChannelStates(out, userId);
 }
 
@@ -219,7 +220,7 @@ void ClusterDeviceStateData::RequestClusterDeviceStateData(ClusterDeviceStateDat
         PELLAR_LOG(Error, "[tamsel]", "Failed to Get RequestClusterDeviceStateData, userID: %d", userId);
         return;
     }
-    ReadLoopRecording(out, userId);
+    ReadLoopRecording(out, userId, LOG4CXX_LOCATION);
 }
 
 } // namespace pel

@@ -116,12 +116,14 @@ struct Pair {
     std::string value;
 };
 
-std::string Join(std::initializer_list<Pair> pairs, ErrorOut error)
+/// A refusal is logged as written at the form's `location`.
+std::string Join(std::initializer_list<Pair> pairs, ErrorOut error, const LogLocation& location)
 {
     std::string text = "Driver=dev.orvan.sdk;";
     for (const auto& [key, value] : pairs) {
         if (BreaksFormat(value)) {
-            PELLAR_LOG(Warn, "[pel]", "Failed to make the connection string, %s holds a semicolon or a NUL", key);
+            PELLAR_LOG_AT(Warn, "[pel]", location,
+                          "Failed to make the connection string, %s holds a semicolon or a NUL", key);
             error.Fail(kNoConnectionString);
             return {};
         }
@@ -129,8 +131,8 @@ std::string Join(std::initializer_list<Pair> pairs, ErrorOut error)
     }
     // Cut to fit, it would lose UseTLS and CheckCert.
     if (text.size() > kMaxLength) {
-        PELLAR_LOG(Warn, "[pel]", "Failed to make the connection string, it is longer than %d characters",
-                   static_cast<int>(kMaxLength));
+        PELLAR_LOG_AT(Warn, "[pel]", location, "Failed to make the connection string, it is longer than %d characters",
+                      static_cast<int>(kMaxLength));
         error.Fail(kNoConnectionString);
         return {};
     }
@@ -149,7 +151,7 @@ std::string TcpForm(const LoginParam& login, const Endpoint& endpoint, const std
                  {"IndexCode", indexCode},
                  {"UseTLS", IntToString(login.useTls)},
                  {"CheckCert", IntToString(login.checkCert)}},
-                error);
+                error, LOG4CXX_LOCATION);
 }
 
 std::string SerialPortForm(const LoginParam& login, const std::string& indexCode, ErrorOut error)
@@ -163,7 +165,7 @@ std::string SerialPortForm(const LoginParam& login, const std::string& indexCode
                  {"DeployId", IntToString(login.deployId)},
                  {"DeviceModel", "1"},
                  {"IndexCode", indexCode}},
-                error);
+                error, LOG4CXX_LOCATION);
 }
 
 std::string RegistrationForm(const LoginParam& login, const std::string& indexCode, ErrorOut error)
@@ -173,7 +175,7 @@ std::string RegistrationForm(const LoginParam& login, const std::string& indexCo
                  {"DeviceModel", "1"},
                  {"IndexCode", indexCode},
                  {"Account", login.loginServerId}},
-                error);
+                error, LOG4CXX_LOCATION);
 }
 
 } // namespace

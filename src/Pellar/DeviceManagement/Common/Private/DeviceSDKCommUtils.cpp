@@ -78,4 +78,13 @@ VXR::struVxrDevTarget TargetOf(const std::string& indexCode)
     return target;
 }
 
+bool IsUsableIndexCode(const std::string& indexCode, const char* logger, const char* operation,
+                       const LogLocation& location)
+{
+    if (indexCode.find('\0') == std::string::npos)
+        return true;
+    PELLAR_LOG_AT(Warn, logger, location, "Failed to %s, the index code holds a NUL", operation);
+    return false;
+}
+
 } // namespace pel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Pellar/Private/Log.h>
+
 #include <VXR/VXR.h>
 
 #include <string>
@@ -37,5 +39,12 @@ bool Holds(const std::vector<std::string>& texts, std::string_view wanted);
 /// Names a device to the gateway, by at most the first 255 characters of its index code.
 void CopyGuidToTarget(VXR::struVxrDevTarget& target, const std::string& guid);
 VXR::struVxrDevTarget TargetOf(const std::string& indexCode);
+
+/// Whether an index code can name a device to the gateway. One that holds a NUL cannot: the gateway would take the
+/// device named by what comes before it. Such a code is refused with one Warn line under `logger`, "Failed to
+/// `operation`, the index code holds a NUL", written at the caller's `location` (`LOG4CXX_LOCATION`). The line never
+/// shows the code. The caller then fails its request with `kRefusedIndexCode`, before it calls the platform.
+bool IsUsableIndexCode(const std::string& indexCode, const char* logger, const char* operation,
+                       const LogLocation& location);
 
 } // namespace pel

@@ -17,13 +17,15 @@ using Channel = DeviceSDKComm::ChannelStruct;
 using AlarmInput = DeviceSDKComm::AlarmInputStruct;
 using DisplayOutputs = DeviceSDKComm::DeviceDecodeOutputStruct;
 
-/// The device that a query asks, and where its failures go.
+/// The device that a query asks, where its failures go, and the query that its records name: `LOG4CXX_LOCATION` in
+/// the query's own body, whichever of the helpers below finds the failure.
 struct Query : ErrorOut {
     int userId;
+    LogLocation location;
 
     bool FailLogged(const char* call, ErrorCode error = LastSdkError()) const
     {
-        PELLAR_LOG(Warn, "[pel]", "Failed to %s, error code: %d, userID : %d", call, error.code, userId);
+        PELLAR_LOG_AT(Warn, "[pel]", location, "Failed to %s, error code: %d, userID : %d", call, error.code, userId);
         return Fail(error);
     }
 };
@@ -201,7 +203,8 @@ bool AddConfiguredZones(Zones& zones, const Query& query, unsigned int zoneCount
 
     const auto listed = static_cast<unsigned int>(config.zones.size());
     if (listed != zoneCount)
-        PELLAR_LOG(Warn, "[tamsel]", "HostZoneConfig zone number %u, Capability zone number %u", listed, zoneCount);
+        PELLAR_LOG_AT(Warn, "[tamsel]", query.location, "HostZoneConfig zone number %u, Capability zone number %u",
+                      listed, zoneCount);
     for (unsigned int i = 0; i < listed; ++i)
         zones.push_back(MakeZone(i, config.zones[i].name, config.zones[i].partition));
     return true;
@@ -312,7 +315,7 @@ bool GetChannelFromNetSDK(Channels& channels, unsigned int& firstIpChannel, int&
                           unsigned int firstAnalog, unsigned int analogCount, unsigned int ipCount,
                           unsigned int zeroCount)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (!Prepare(channels, analogCount, ipCount, zeroCount))
         return query.Fail(kInvalidArgument);
 
@@ -346,7 +349,7 @@ bool GetAlarmInputFromNetSDK(AlarmInputs& inputs, AlarmInputs& wireless, AlarmIn
                              unsigned int localCount, unsigned int eventCount, unsigned int ipCount,
                              unsigned int zoneCount, int userId)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     wireless.clear();
     pir.clear();
     if (!Prepare(inputs, localCount, eventCount))
@@ -371,7 +374,7 @@ bool GetEventAlarmInput(AlarmInputs& inputs, unsigned int eventCount)
 
 bool GetRegoinFromNetSDK(Zones& zones, int& module, int& code, unsigned int zoneCount, int userId, bool useZoneConfig)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (!Prepare(zones, zoneCount))
         return query.Fail(kInvalidArgument);
     if (useZoneConfig)
@@ -394,7 +397,7 @@ bool GetZones(Zones& zones, unsigned int zoneCount)
 bool GetSusystemFromNetSDK(Partitions& partitions, int& module, int& code, unsigned int partitionCount,
                            unsigned int /*unusedCount*/, int userId, bool withoutAsking)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (!Prepare(partitions, partitionCount))
         return query.Fail(kInvalidArgument);
 
@@ -410,7 +413,7 @@ bool GetSusystemFromNetSDK(Partitions& partitions, int& module, int& code, unsig
 
 bool GetAlarmOutputFromNetSDK(AlarmOutputs& outputs, int& module, int& code, unsigned int outputCount, int userId)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (!Prepare(outputs, outputCount))
         return query.Fail(kInvalidArgument);
 
@@ -421,7 +424,7 @@ bool GetAlarmOutputFromNetSDK(AlarmOutputs& outputs, int& module, int& code, uns
 
 bool GetAlarmOutputFromNetSDKEx(AlarmOutputs& outputs, int& module, int& code, unsigned int localCount, int userId)
 {
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (!Prepare(outputs, localCount))
         return query.Fail(kInvalidArgument);
 
@@ -441,7 +444,7 @@ bool GetAlarmOutputFromNetSDKEx(AlarmOutputs& outputs, int& module, int& code, u
 bool GetOutputFromNetSDK(DisplayOutputs& outputs, int& module, int& code, int userId, unsigned short deviceType)
 {
     constexpr unsigned short kDecoderWithOutputGroups = 201;
-    const Query query{{module, code}, userId};
+    const Query query{{module, code}, userId, LOG4CXX_LOCATION};
     if (deviceType == kDecoderWithOutputGroups)
         return AddGroupedDisplayOutputs(outputs, query);
 
@@ -543,7 +546,7 @@ bool GetDeviceSoftwareVersion(unsigned long& version, unsigned long& buildDate, 
     using Record = DeviceConfigRecord;
     SdkReply<Record> reply;
     if (!reply.GetSized(userId, kWholeDevice))
-        return Query{{module, code}, userId}.FailLogged(Record::kCall);
+        return Query{{module, code}, userId, LOG4CXX_LOCATION}.FailLogged(Record::kCall);
     version = reply.U32(Record::kVersion);
     buildDate = reply.U32(Record::kBuildDate);
     return true;

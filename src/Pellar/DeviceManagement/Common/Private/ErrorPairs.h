@@ -19,6 +19,7 @@ inline constexpr ErrorCode kNoError{0, 0};
 inline constexpr ErrorCode kInvalidArgument{kOwnModule, 3}; ///< No user id, or an unbelievable count.
 inline constexpr ErrorCode kNoUserId{kOwnModule, 113};
 inline constexpr ErrorCode kNoConnectionString{kOwnModule, 119};
+inline constexpr ErrorCode kRefusedIndexCode{kOwnModule, 119}; ///< It holds a NUL.
 inline constexpr ErrorCode kNoClusterRecord{kSdkModule, 29};
 
 /// The user id of a device that is not logged in to the network SDK.
