@@ -120,6 +120,46 @@ TEST_F(VXRConfig, AnUnreadableReplyIsLoggedWithTheGatewaysLastPair)
     }
 }
 
+TEST_F(VXRConfig, EachRecordNamesTheOperationThatFailed)
+{
+    DoorConfigParameters door;
+    EXPECT_FALSE(doors.GetConfigParams("nowhere", door));
+    EXPECT_EQ(NameFrom("<table>\n<data></table>"), "refused");
+    EXPECT_EQ(NameFrom("<table/>"), "refused");
+    const std::string refusal =
+        "ERROR pel: Failed to VXR_GetDevConfig. Device [door-controller], ErrorCode [5-504] Rsp [";
+    EXPECT_THAT(log.TakeLocated(),
+                ElementsAre(Located("ERROR pel: Failed to VXR_GetDevConfig. Device [nowhere], ErrorCode [5-504].",
+                                    "VXRConfig.cpp", "GetConfigParams"),
+                            Located("ERROR pel: Failed to parse szParamsXML [<table>\n<data></table>]. error msg "
+                                    "[Error reading end tag.] error position roc-col [2-7]",
+                                    "VXRConfig.cpp", "ParseParamsXML"),
+                            Located(refusal + "<table>\n<data></table>].", "VXRConfig.cpp", "GetConfigParams"),
+                            Located(refusal + "<table/>].", "VXRConfig.cpp", "GetConfigParams")));
+}
+
+TEST_F(VXRConfig, AnIndexCodeThatHoldsANulIsRefusedBeforeTheGatewayIsCalled)
+{
+    const std::string code = kDevice + "\0other"s;
+    DoorConfigParameters door;
+    door.doorIndex = 1;
+    door.doorName = "kept";
+    EXPECT_FALSE(doors.GetConfigParams(code, door));
+    EXPECT_EQ(PairOf(GetLastError()), ErrorPair(0, 119));
+    EXPECT_EQ(door.doorName, "kept");
+
+    Groundel::Error::SetLastError({});
+    EXPECT_FALSE(doors.SetConfigParams(code, door));
+    EXPECT_EQ(PairOf(GetLastError()), ErrorPair(0, 119));
+
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(log.TakeLocated(),
+                ElementsAre(Located("WARN pel: Failed to VXR_GetDevConfig, the index code holds a NUL", "VXRConfig.cpp",
+                                    "GetConfigParams"),
+                            Located("WARN pel: Failed to VXR_SetDevConfig, the index code holds a NUL", "VXRConfig.cpp",
+                                    "SetConfigParams")));
+}
+
 TEST_F(VXRConfig, AReplyMayFillTheBufferOnlyUpToItsNul)
 {
     std::string reply = ReplyWith(NameItem("big"));

@@ -64,7 +64,7 @@ bool AbstractVXRConfigParams<T>::SetConfigParams(const std::string& indexCode, c
             MakeSetConfigXML();
             return setRequestXml;
         });
-        return WriteToGateway(indexCode, document);
+        return WriteToGateway(indexCode, document, LOG4CXX_LOCATION);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -32,11 +32,14 @@ public:
     /// number where one belongs, reads as 0, false or empty.
     ///
     /// False if the gateway fails or the reply is unreadable: the failure is logged, `Groundel::Error::GetLastError`
-    /// has the gateway's last pair, and `config` is unchanged. Also false, with no pair, if memory runs out.
+    /// has the gateway's last pair, and `config` is unchanged. Also false, with the pair (0, 119) and a warning, if
+    /// `indexCode` holds a NUL, which would name another device; the gateway is not asked. Also false, with no pair, if
+    /// memory runs out.
     virtual bool GetConfigParams(const std::string& indexCode, T& config);
 
     /// Writes the configuration to the device under `indexCode`. False if the gateway refuses it:
-    /// `Groundel::Error::GetLastError` has its pair. Also false, with no pair, if memory runs out.
+    /// `Groundel::Error::GetLastError` has its pair. Refuses an `indexCode` that holds a NUL as a read does. Also
+    /// false, with no pair, if memory runs out.
     virtual bool SetConfigParams(const std::string& indexCode, const T& config);
 
 protected:

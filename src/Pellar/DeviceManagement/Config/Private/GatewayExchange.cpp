@@ -1,6 +1,7 @@
 #include <Pellar/DeviceManagement/Config/Private/GatewayExchange.h>
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+#include <Pellar/DeviceManagement/Common/Private/ErrorPairs.h>
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
 #include <Pellar/Private/FixedText.h>
 
@@ -16,6 +17,15 @@ Groundel::Error::ErrorCode PassOnGatewayError()
     return error;
 }
 
+/// A code that holds a NUL would name another device: it is refused before the gateway sees it.
+bool Refused(const std::string& indexCode, const char* call, const LogLocation& at)
+{
+    if (IsUsableIndexCode(indexCode, "pel", call, at))
+        return false;
+    Groundel::Error::SetLastError(kRefusedIndexCode);
+    return true;
+}
+
 } // namespace
 
 std::string_view GatewayReply::UpToNul() const
@@ -26,6 +36,8 @@ std::string_view GatewayReply::UpToNul() const
 GatewayReply ReadFromGateway(const std::string& indexCode, const std::string& request, const LogLocation& at)
 {
     GatewayReply reply;
+    if (Refused(indexCode, "VXR_GetDevConfig", at))
+        return reply;
     reply.buffer.resize(kReplyBufferSize);
     std::uint32_t length = 0;
     if (VXR::VXR_GetDevConfig(TargetOf(indexCode), request.c_str(), reply.buffer.data(), kReplyBufferSize, &length) ==
@@ -46,8 +58,10 @@ void RefuseReply(const std::string& indexCode, const GatewayReply& reply, const 
                   indexCode.c_str(), error.module, error.code, MaskPasswords(reply.UpToNul()).c_str());
 }
 
-bool WriteToGateway(const std::string& indexCode, const std::string& document)
+bool WriteToGateway(const std::string& indexCode, const std::string& document, const LogLocation& at)
 {
+    if (Refused(indexCode, "VXR_SetDevConfig", at))
+        return false;
     if (VXR::VXR_SetDevConfig(TargetOf(indexCode), document.c_str()) == 0)
         return true;
     PassOnGatewayError();

@@ -30,14 +30,16 @@ private:
 };
 
 /// Sends a get document and waits for the reply. A failure is logged at `at` and its pair stored as the thread's
-/// last error. Throws `std::bad_alloc` if the reply buffer cannot be had.
+/// last error; an index code that holds a NUL fails so before the gateway is called. Throws `std::bad_alloc` if the
+/// reply buffer cannot be had.
 GatewayReply ReadFromGateway(const std::string& indexCode, const std::string& request, const LogLocation& at);
 
 /// Reports a reply that the class could not read: stores the gateway's last pair and logs the reply, its passwords
 /// masked, at `at`.
 void RefuseReply(const std::string& indexCode, const GatewayReply& reply, const LogLocation& at);
 
-/// Sends a set document. A failure's pair is stored as the thread's last error.
-bool WriteToGateway(const std::string& indexCode, const std::string& document);
+/// Sends a set document. A failure's pair is stored as the thread's last error. An index code that holds a NUL is
+/// refused as by `ReadFromGateway`, the line logged at `at`.
+bool WriteToGateway(const std::string& indexCode, const std::string& document, const LogLocation& at);
 
 } // namespace pel
