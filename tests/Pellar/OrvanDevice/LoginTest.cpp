@@ -3,8 +3,12 @@
 #include <Support/Fields.h>
 #include <Support/LoginTest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -579,6 +583,52 @@ TEST_F(Login, RangesMayReachTheEndsOfTheIntegers)
     ASSERT_TRUE(Attempt());
     EXPECT_EQ(FailedLists(), "decodeInputs");
     EXPECT_THAT(log.TakeProblems(), ElementsAre(Warning("GetDecodeInputFromNetSDK", 0)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Login, DevicesLogInSideBySideWhileASlowDeviceIsRead)
+{
+    const std::vector<Device> models = {Models::Recorder(),      Models::DoorController(),     Models::AlarmHost(),
+                                        Models::Turnstile(),     Models::ElevatorController(), Models::Decoder(),
+                                        Models::StorageServer(), Models::WirelessAlarmHost()};
+    for (const Device& model : models)
+        site.Add(model);
+    Device slow = Models::DoorController();
+    slow.name = "slow";
+    slow.address = "192.0.2.97";
+    ASSERT_TRUE(Attempt(slow));
+    site.With([](Network& network) { network.devices.at("slow").answerDelay = std::chrono::seconds(1); });
+    site.LogCalls();
+
+    // The login reads the device information through the same class.
+    std::atomic<bool> slowDone = false;
+    auto slowRead = std::async(std::launch::async, [&] {
+        DeviceInfo info;
+        const bool ok = CDeviceInfoParamsConfig::Instance().GetConfigParams(indexCode, info);
+        slowDone = true;
+        return ok;
+    });
+    while (site.Calls({"VXR_GetDevConfig"}).empty())
+        std::this_thread::yield();
+
+    std::vector<std::future<std::string>> logins;
+    for (const Device& model : models) {
+        logins.push_back(std::async(std::launch::async, [&model] {
+            OrvanDeviceLoginData result;
+            const bool ok = OrvanDeviceLoginData::RequestLoginData(result, Models::LoginTo(model), model.name);
+            return ok ? Joined(result.serialNumber, result.deviceType) : "failed";
+        }));
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const std::string type = site.With(
+            [&](Network& network) { return network.devices.at(models[i].name).Information().at("deviceType"); });
+        EXPECT_EQ(logins[i].get(), Joined(models[i].serialNumber, type));
+    }
+    EXPECT_FALSE(slowDone) << "a login waited for the slow device";
+    EXPECT_TRUE(slowRead.get());
 }
 
 } // namespace
