@@ -5,6 +5,9 @@
 
 #include <Groundel/Utilities.h>
 
+#include <cstring>
+#include <new>
+
 namespace {
 
 using namespace pel;
@@ -190,6 +193,30 @@ TEST_F(ItemLists, FloorRelay)
 {
     EXPECT_EQ(Written<CFloorRelayParamsConfig>(FloorRelayParameters{{1, 2, 3}}), ItemListSet(4144, ""));
     ExpectAReadToAskForNothing<CFloorRelayParamsConfig>(FloorRelayParameters{});
+}
+
+/// What a host gets when it value-initialises a record in memory that held other bytes.
+template <class Record>
+Record ValueInitialisedOver(unsigned char dirt)
+{
+    alignas(Record) unsigned char storage[sizeof(Record)];
+    std::memset(storage, dirt, sizeof storage);
+    return *new (storage) Record();
+}
+
+TEST(PlainRecords, AreZeroedByValueInitialisationAndMayBeClearedWithMemset)
+{
+    const auto show = [](const CardContent& c) { return Joined(c.type, c.beginBit, c.length, c.outLength); };
+    EXPECT_EQ(show(ValueInitialisedOver<CardContent>(0xA5)), "0|0|0|0");
+    EXPECT_THAT(ValueInitialisedOver<FloorRelayParameters>(0xA5).reserved, testing::Each(0));
+
+    // With warnings as errors, a memset on a record that is not trivial does not compile.
+    CardContent content{1, 2, 3, 4};
+    FloorRelayParameters relay{{1, 2, 3, 4, 5, 6, 7}};
+    std::memset(&content, 0, sizeof content);
+    std::memset(&relay, 0, sizeof relay);
+    EXPECT_EQ(show(content), "0|0|0|0");
+    EXPECT_THAT(relay.reserved, testing::Each(0));
 }
 
 TEST_F(ItemLists, EventLinksAreWrittenInOrderAndReadBack)
