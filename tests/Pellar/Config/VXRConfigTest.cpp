@@ -147,6 +147,9 @@ TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
     };
     EXPECT_EQ(NameFrom(nested(64)), "ok");
     EXPECT_EQ(NameFrom(withAttributes(256)), "ok");
+    // A megabyte of tags at the deepest level allowed, which the guard walks once.
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("ok") + Repeat("<a>", 61) + Repeat("<b/>", 250'000) + Repeat("</a>", 61))),
+              "ok");
 
     EXPECT_EQ(NameFrom(nested(65)), "refused");
     EXPECT_THAT(log.Take()[0], EndsWith("[Elements are nested deeper than 64 levels.] error position roc-col [0-0]"));

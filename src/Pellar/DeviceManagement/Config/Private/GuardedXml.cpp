@@ -2,8 +2,6 @@
 
 #include <Pellar/Private/FixedText.h>
 
-#include <cstring>
-
 namespace pel {
 namespace {
 
@@ -25,10 +23,11 @@ struct Lexer : TiXmlBase {
 /// Walks a padded text in linear time, and measures its elements.
 ///
 /// It sees a tag exactly where TinyXML would, quirks included, for as far as TinyXML would go. Where that gives up,
-/// this may stop too or go on. A null `at` means that it has stopped.
+/// this may stop too or go on. A null `at` means that it has stopped. Every search ends at the end of the text: a
+/// search for a NUL, such as `strstr` makes, would cost the length of the rest at each tag where a sanitizer checks it.
 class ShapeCheck {
 public:
-    explicit ShapeCheck(const char* text) : at(text)
+    explicit ShapeCheck(std::string_view padded) : at(padded.data()), end(padded.data() + padded.size())
     {
         if (Sees("\xEF\xBB\xBF"))
             encoding = TIXML_ENCODING_UTF8;
@@ -50,7 +49,8 @@ public:
 
 private:
     bool More() const { return at && *at; }
-    bool Sees(std::string_view prefix) const { return std::strncmp(at, prefix.data(), prefix.size()) == 0; }
+    std::string_view Rest() const { return {at, static_cast<std::size_t>(end - at)}; }
+    bool Sees(std::string_view prefix) const { return Rest().substr(0, prefix.size()) == prefix; }
 
     bool SkipBlanks()
     {
@@ -66,11 +66,10 @@ private:
         return at != nullptr;
     }
 
-    void SkipPast(std::string_view opening, const char* closing)
+    void SkipPast(std::string_view opening, std::string_view closing)
     {
-        at = std::strstr(at + opening.size(), closing);
-        if (at)
-            at += std::strlen(closing);
+        const std::size_t found = Rest().find(closing, opening.size());
+        at = found == std::string_view::npos ? nullptr : at + found + closing.size();
     }
 
     void SkipName()
@@ -165,6 +164,7 @@ private:
     }
 
     const char* at;
+    const char* const end;
     TiXmlEncoding encoding = TIXML_ENCODING_UNKNOWN;
     int depth = 0;
     const char* refusal = nullptr;
@@ -178,7 +178,7 @@ std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& docum
     padded.reserve(text.size() + kPadding);
     padded.append(UpToNul(text)).append(kPadding, '\0');
 
-    if (const char* refusal = ShapeCheck(padded.c_str()).Run())
+    if (const char* refusal = ShapeCheck(padded).Run())
         return XmlFault{refusal};
 
     document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
