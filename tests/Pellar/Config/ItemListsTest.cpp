@@ -271,10 +271,57 @@ TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
     }
 
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Repeat("<a>", 100'000)}}));
-    for (const char* damaged : {"<?xml version='1.0' enco", "<?xml version='1.0?><a><Trailing/></a>"})
-        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(damaged)}})) << damaged;
-    EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<?xml version='1.0'?>\n")}}));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+}
+
+// The read fails where TinyXML stops before the end of the text, and succeeds when it read it all, adding nothing if
+// it found no element.
+TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
+{
+    const std::string root = "<a><Trailing><masterAlarmOut>7</masterAlarmOut></Trailing></a>";
+    const std::string unreadable[] = {
+        "<!DOCTYPE a [<!ELEMENT a ANY>]>" + root,
+        "<!DOCTYPE a [<!ELEMENT a ANY>]>" + root + "<!-- c -->",
+        "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'x'>]>" + root + "<?pi x?>",
+        "<!-- c -->text" + root,
+        "<!-- c -->text" + root + "<!-- d -->",
+        "<!-- c -->text" + root + "<?pi?>",
+        root + "junk",
+        root + "<!-- c -->junk<?pi?>",
+        "<?xml version='1.0' enco",
+        "<?xml version='1.0?>" + root,
+        "<?xml version='1.0'?><?xml version='>",
+        "<!DOCTYPE a",
+        "<!-- c --",
+        "<!-->",
+        "<![CDATA[x]]",
+        root + "<!-- c",
+        root + "<?pi",
+    };
+    for (const std::string& text : unreadable) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|")) << text;
+        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to parse params xml [" + text + "]. Error ["),
+                                            StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    }
+
+    const Texts mine = {"1|mine|"}, read = {"1|mine|", "1|7|"};
+    const std::pair<std::string, Texts> whole[] = {
+        {"<!DOCTYPE a>", mine},
+        {"<?xml version='1.0'?>\n", mine},
+        {"<?xml version='1.0' encoding='GBK'?><!DOCTYPE a><!-- c --><?pi?> \r\n\t", mine},
+        {"<![CDATA[x]]>", mine},
+        {"<!---->", mine},
+        {root + " \r\n\t", read},
+        {"\xEF\xBB\xBF<!DOCTYPE a><!-- c -->" + root + "<!-- d --><?pi?>\n", read},
+    };
+    for (const auto& [text, expected] : whole) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
+        EXPECT_EQ(ShowLinks(links), expected) << text;
+        EXPECT_THAT(log.Take(), IsEmpty());
+    }
 }
 
 } // namespace
