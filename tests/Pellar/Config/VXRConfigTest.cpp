@@ -171,15 +171,20 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
          R"(<d cfgValue="******" n="<a>" cfgKey="Passwd_12"/>)"},
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
         {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
-        // Broken off, also before the key.
-        {R"(<d cfgKey="pwForce" cfgValue="QZ)", R"(<d cfgKey="pwForce" cfgValue="******)"},
-        {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
-        {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
-        // A quote too many or too few.
-        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/>)", R"(<d cfgKey="pwForce" cfgValue="******" a=""/>)"},
         {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)",
          R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="******"/>)"},
-        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", R"(<d cfgKey="pwForce******"/>)"},
+        // Broken off, also before the key.
+        {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
+        {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
+        // Where it cannot be sure where a value ends, a tag that names a password key goes up to the next "<": one
+        // broken off, or with a quote, a blank or an equals sign too many or too few.
+        {R"(<a><d cfgKey="pwForce" cfgValue="QZ)", "<a>******"},
+        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwUnlock" cfgValue="ab"x=QZ"/><d cfgKey="a" cfgValue="b"/>)",
+         R"(******<d cfgKey="a" cfgValue="b"/>)"},
+        {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
+        {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);
@@ -210,6 +215,9 @@ TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
     for (const std::string piece :
          {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml"})
         EXPECT_EQ(NameFrom("<a b=\"" + Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
+    // Each of these tags is masked up to the next.
+    for (const std::string piece : {"<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text"})
+        EXPECT_EQ(NameFrom(Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

@@ -95,9 +95,43 @@ Value TakeValue(string_view& rest)
     return value;
 }
 
+/// Whether a tag, from its name on, reads plainly up to its `>`: attributes stand apart, and each value is quoted or
+/// a word without quotes. Where it does not, a value may end elsewhere than any reading of it supposes.
+bool IsPlainTag(string_view tag)
+{
+    const auto skipName = [&tag] {
+        const std::size_t length = std::min(tag.find_first_of(kNameEnds), tag.size());
+        tag.remove_prefix(length);
+        return length > 0;
+    };
+    if (!skipName())
+        return false;
+    for (;;) {
+        const std::size_t blanks = tag.size() - SkipBlanks(tag).size();
+        tag.remove_prefix(blanks);
+        if (StartsWith(tag, ">") || StartsWith(tag, "/>"))
+            return true;
+        if (blanks == 0 || !skipName())
+            return false;
+        tag = SkipBlanks(tag);
+        if (!StartsWith(tag, "="))
+            return false;
+        tag = SkipBlanks(tag.substr(1));
+        std::size_t length = std::min(tag.find_first_of(kNameEnds), tag.size());
+        if (IsQuoted(tag)) {
+            const std::size_t closing = tag.find(tag.front(), 1);
+            length = closing == string_view::npos ? 0 : closing + 1;
+        }
+        if (length == 0)
+            return false;
+        tag.remove_prefix(length);
+    }
+}
+
 /// What has been seen of one tag.
 struct Item {
     Spans values;
+    const char* tag = nullptr; ///< Its "<", if it is a tag.
     bool keyKnown = false;
     bool password = false;
 
@@ -120,20 +154,41 @@ struct Item {
             values.push_back(other.text);
     }
 
-    void Finish(string_view text, bool closed, Spans& secrets)
+    /// Whether its values are to be masked, seen `text` in all.
+    bool Secret(string_view text, bool closed) const
     {
-        if (password || (!keyKnown && (!closed || MentionsPassword(text))))
-            secrets.insert(secrets.end(), values.begin(), values.end());
-        *this = {};
+        return password || (!keyKnown && (!closed || MentionsPassword(text)));
     }
 };
 
-void FindSecrets(string_view rest, Spans& secrets)
+enum class Reading {
+    /// A quoted "<" starts no tag. A tag that names a password key and does not read plainly is masked up to the next
+    /// "<".
+    AsParser,
+    EveryOpens, ///< Every "<" starts a tag. Only values are masked.
+};
+
+void FindSecrets(string_view text, Reading reading, Spans& secrets)
 {
+    string_view rest = text;
     Item item;
     string_view fromItem = rest;
-    const auto finish = [&](bool closed) {
-        item.Finish(fromItem.substr(0, fromItem.size() - rest.size()), closed, secrets);
+    // `sign` is the "<" or ">" that ends the item, or the end of the text.
+    const auto finish = [&](const char* sign) {
+        const auto offset = static_cast<std::size_t>(sign - text.data());
+        const bool atEnd = offset == text.size();
+        const string_view seen = fromItem.substr(0, fromItem.size() - rest.size());
+        if (item.Secret(seen, !atEnd && *sign == '>')) {
+            const bool namesPassword = item.password || MentionsPassword(seen);
+            if (reading == Reading::AsParser && item.tag && namesPassword && !IsPlainTag(seen)) {
+                // Each search ends at the next tag, so that together they read the text once.
+                const auto tag = static_cast<std::size_t>(item.tag - text.data());
+                secrets.push_back(text.substr(tag, std::min(text.find('<', offset), text.size()) - tag));
+            }
+            secrets.insert(secrets.end(), item.values.begin(), item.values.end());
+        }
+        item = {};
+        item.tag = !atEnd && *sign == '<' ? sign : nullptr;
         fromItem = rest;
     };
     for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
@@ -141,7 +196,7 @@ void FindSecrets(string_view rest, Spans& secrets)
         const string_view before = rest.substr(0, at);
         rest = SkipBlanks(rest.substr(at + 1));
         if (sign != '=')
-            finish(sign == '>');
+            finish(before.data() + at);
         else if (const string_view name = LastName(before); name == "cfgKey")
             item.SetKey(TakeValue(rest));
         else if (name == "cfgValue" || name == "optValue")
@@ -149,7 +204,7 @@ void FindSecrets(string_view rest, Spans& secrets)
         else if (IsQuoted(rest))
             item.AddOther(TakeValue(rest));
     }
-    finish(false);
+    finish(text.data() + text.size());
 }
 
 } // namespace
@@ -159,22 +214,25 @@ std::string MaskPasswords(std::string_view reply)
     // Read once as a parser would, where a quoted "<" starts no tag, and once with every "<" starting one, so that a
     // lost quote cannot hide the items behind it.
     Spans secrets;
-    FindSecrets(reply, secrets);
+    FindSecrets(reply, Reading::AsParser, secrets);
     const auto firstReading = static_cast<std::ptrdiff_t>(secrets.size());
     for (string_view rest = reply; !rest.empty();) {
         const string_view tag = rest.substr(0, rest.find('<', 1));
-        FindSecrets(tag, secrets);
+        FindSecrets(tag, Reading::EveryOpens, secrets);
         rest.remove_prefix(tag.size());
     }
     std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(),
                        [](string_view a, string_view b) { return a.data() < b.data(); });
 
+    // Secrets that overlap or touch share one mask.
     std::string masked;
     std::size_t done = 0;
+    bool masking = false;
     for (const string_view secret : secrets) {
         const auto begin = static_cast<std::size_t>(secret.data() - reply.data());
-        if (begin > done)
+        if (!masking || begin > done)
             masked.append(reply.substr(done, begin - done)).append(kMask);
+        masking = true;
         done = std::max(done, begin + secret.size());
     }
     masked.append(reply.substr(done));
