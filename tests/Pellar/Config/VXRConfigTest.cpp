@@ -171,8 +171,6 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
          R"(<d cfgValue="******" n="<a>" cfgKey="Passwd_12"/>)"},
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
         {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
-        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)",
-         R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="******"/>)"},
         // Broken off, also before the key.
         {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
         {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
@@ -185,6 +183,12 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
         {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
         {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgValue="QZ11" cfgKey=''Passwd_3'/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="Passwd_3" cfg&Value="QZ11"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>QZ" optValue="QZ12"/><e/>)",
+         R"(<d cfgKey="pwSuper" cfgValue="******"/>******<e/>)"},
+        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>text<e/>)", R"(<d cfgKey="pwSuper" cfgValue="******"/>text<e/>)"},
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);

@@ -3,6 +3,7 @@
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace pel {
@@ -43,6 +44,32 @@ bool MentionsPassword(string_view text)
 {
     const auto mentioned = [text](string_view key) { return Contains(text, key); };
     return mentioned(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), mentioned);
+}
+
+/// A byte of a name as a plain tag writes it.
+bool InName(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || byte >= 0x80 || string_view("_-.:").find(c) != string_view::npos;
+}
+
+/// Whether a password key stands in the text as a name of its own.
+bool NamesPasswordKey(string_view text)
+{
+    const auto standsAlone = [text](string_view key) {
+        for (std::size_t at = text.find(key); at != string_view::npos; at = text.find(key, at + 1)) {
+            std::size_t end = at + key.size();
+            if (key == kCardPassword) {
+                end = std::min(text.find_first_not_of("0123456789", end), text.size());
+                if (end == at + key.size())
+                    continue;
+            }
+            if ((at == 0 || !InName(text[at - 1])) && (end == text.size() || !InName(text[end])))
+                return true;
+        }
+        return false;
+    };
+    return standsAlone(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), standsAlone);
 }
 
 bool IsPasswordKey(string_view key)
@@ -95,12 +122,12 @@ Value TakeValue(string_view& rest)
     return value;
 }
 
-/// Whether a tag, from its name on, reads plainly up to its `>`: attributes stand apart, and each value is quoted or
-/// a word without quotes. Where it does not, a value may end elsewhere than any reading of it supposes.
+/// Whether a tag, from its name on, reads plainly up to its `>`: names are words, attributes stand apart, and each
+/// value is quoted or a word without quotes. Where it does not, a value may end elsewhere than any reading supposes.
 bool IsPlainTag(string_view tag)
 {
     const auto skipName = [&tag] {
-        const std::size_t length = std::min(tag.find_first_of(kNameEnds), tag.size());
+        const auto length = static_cast<std::size_t>(std::find_if_not(tag.begin(), tag.end(), InName) - tag.begin());
         tag.remove_prefix(length);
         return length > 0;
     };
@@ -132,6 +159,7 @@ bool IsPlainTag(string_view tag)
 struct Item {
     Spans values;
     const char* tag = nullptr; ///< Its "<", if it is a tag.
+    bool leftBehind = false;   ///< It follows a password tag that ended at a ">".
     bool keyKnown = false;
     bool password = false;
 
@@ -163,7 +191,7 @@ struct Item {
 
 enum class Reading {
     /// A quoted "<" starts no tag. A tag that names a password key and does not read plainly is masked up to the next
-    /// "<".
+    /// "<", and so is what such a tag leaves behind its ">" when that looks like more of the tag.
     AsParser,
     EveryOpens, ///< Every "<" starts a tag. Only values are masked.
 };
@@ -178,17 +206,24 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
         const auto offset = static_cast<std::size_t>(sign - text.data());
         const bool atEnd = offset == text.size();
         const string_view seen = fromItem.substr(0, fromItem.size() - rest.size());
-        if (item.Secret(seen, !atEnd && *sign == '>')) {
-            const bool namesPassword = item.password || MentionsPassword(seen);
-            if (reading == Reading::AsParser && item.tag && namesPassword && !IsPlainTag(seen)) {
-                // Each search ends at the next tag, so that together they read the text once.
-                const auto tag = static_cast<std::size_t>(item.tag - text.data());
-                secrets.push_back(text.substr(tag, std::min(text.find('<', offset), text.size()) - tag));
-            }
-            secrets.insert(secrets.end(), item.values.begin(), item.values.end());
+        // Where a password tag does not read plainly, its values may end anywhere before the next tag; so may they
+        // where what a password tag left behind it looks like more of it.
+        const char* doubtful = nullptr;
+        if (reading == Reading::AsParser && item.tag && (item.password || NamesPasswordKey(seen)) && !IsPlainTag(seen))
+            doubtful = item.tag;
+        else if (reading == Reading::AsParser && item.leftBehind && seen.find_first_of("\"'=") != string_view::npos)
+            doubtful = fromItem.data();
+        if (doubtful) {
+            // Each search ends at the next tag, so that together they read the text once.
+            const auto from = static_cast<std::size_t>(doubtful - text.data());
+            secrets.push_back(text.substr(from, std::min(text.find('<', offset), text.size()) - from));
         }
+        if (item.Secret(seen, !atEnd && *sign == '>'))
+            secrets.insert(secrets.end(), item.values.begin(), item.values.end());
+        const bool leftBehind = item.password && !atEnd && *sign == '>';
         item = {};
         item.tag = !atEnd && *sign == '<' ? sign : nullptr;
+        item.password = item.leftBehind = leftBehind;
         fromItem = rest;
     };
     for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
