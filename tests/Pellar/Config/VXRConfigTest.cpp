@@ -208,6 +208,14 @@ TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
             if (std::ispunct(reply[at]) && reply[at] != '_')
                 Quoted(std::string(reply).erase(at, 1));
         }
+        // Marks too many, also inside a value, though not inside the key, which they would make another.
+        const std::size_t key = reply.find("cfgKey=") + 8, keyEnd = reply.find_first_of("\"'", key);
+        for (const char* mark : {"\"x=", "'x=", "\"/>", "\"", "'", "=", " ", "&"}) {
+            for (std::size_t at = 0; at <= reply.size(); ++at) {
+                if (at < key || at > keyEnd)
+                    Quoted(std::string(reply).insert(at, mark));
+            }
+        }
     }
 }
 
