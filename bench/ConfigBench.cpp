@@ -4,6 +4,9 @@
 #include <Simulator/Configurations.h>
 #include <Simulator/Site.h>
 
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/logger.h>
+
 #include <tinyxml.h>
 
 namespace {
@@ -65,10 +68,72 @@ void CompareRead(const std::string& what, const std::string& reply, double targe
     Compare(what, pellar, floor, {Target::TimeAtMost, target});
 }
 
+/// Takes the records of a refused read, which would otherwise fill the standard error, while it lives.
+class QuietLog {
+public:
+    QuietLog() { log4cxx::Logger::getRootLogger()->addAppender(sink); }
+    ~QuietLog() { log4cxx::Logger::getRootLogger()->removeAppender(sink); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    struct Sink : log4cxx::AppenderSkeleton {
+        void close() override {}
+        bool requiresLayout() const override { return false; }
+        void append(const log4cxx::spi::LoggingEventPtr&, log4cxx::helpers::Pool&) override {}
+    };
+    std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+};
+
+/// One read of a reply of about a megabyte against ten reads of one a tenth as long, both made by `reply`: work that
+/// grows with the length of the reply keeps the ratio near 1, and work that grows with its square makes it near 10.
+template <class Class, class Params>
+void CompareScaling(const std::string& what, std::string (*reply)(std::size_t bytes), bool readable, double target)
+{
+    const auto reads = [readable](const std::string& text, int times) {
+        return [text, times, readable](benchmark::State& state) {
+            const QuietLog quiet;
+            AnswerWith(text);
+            while (state.KeepRunning()) {
+                for (int time = 0; time < times; ++time) {
+                    Params params;
+                    Require(Class::Instance().GetConfigParams("device", params) == readable, "reading");
+                }
+            }
+        };
+    };
+    Compare(what, reads(reply(1'000'000), 1), reads(reply(100'000), 10), {Target::TimeAtMost, target});
+}
+
+std::string Repeated(const std::string& piece, std::size_t bytes)
+{
+    std::string text;
+    for (text.reserve(bytes + piece.size()); text.size() < bytes;)
+        text += piece;
+    return text;
+}
+
+/// Tags at the deepest level allowed, inside 63 elements.
+std::string DeepReply(std::size_t bytes)
+{
+    return "<table><data>" + Repeated("<a>", 61 * 3) + Repeated("<b/>", bytes) + Repeated("</a>", 61 * 4) +
+           "</data></table>";
+}
+
+/// A reply that breaks off, of door password items whose values may end elsewhere.
+std::string DoubtfulPasswordsReply(std::size_t bytes)
+{
+    return "<table><data>" + Repeated(R"(<d cfgKey="pwUnlock" cfgValue="ab"x="cd"/>)", bytes);
+}
+
 } // namespace
 
 void AddConfigBenchmarks()
 {
     CompareRead<CDeviceInfoParamsConfig, DeviceInfo>("read the device information", DeviceInfoReply(), 1.4);
     CompareRead<CAllCardParameters, CardParametes>("read 3,000 cards", CardsReply(), 1.7);
+    CompareScaling<CDoorInfoParamsConfig, DoorConfigParameters>("read 1 MB nested 63 deep, to 10 x 0.1 MB", DeepReply,
+                                                                true, 2);
+    CompareScaling<CDoorInfoParamsConfig, DoorConfigParameters>("mask 1 MB doubtful passwords, to 10 x 0.1 MB",
+                                                                DoubtfulPasswordsReply, false, 2);
 }

@@ -13,7 +13,7 @@ namespace {
 template <class Class, class Params>
 void Read()
 {
-    Params params;
+    Params params{};
     const auto bytes = [&] { return std::string(reinterpret_cast<const char*>(&params), sizeof params); };
     const std::string before = bytes();
     Require(Class::Instance().GetConfigParams("device", params) || bytes() == before);

@@ -5,6 +5,9 @@
 
 #include <Groundel/Utilities.h>
 
+#include <cstring>
+#include <new>
+
 namespace {
 
 using namespace pel;
@@ -192,6 +195,30 @@ TEST_F(ItemLists, FloorRelay)
     ExpectAReadToAskForNothing<CFloorRelayParamsConfig>(FloorRelayParameters{});
 }
 
+/// What a host gets when it value-initialises a record in memory that held other bytes.
+template <class Record>
+Record ValueInitialisedOver(unsigned char dirt)
+{
+    alignas(Record) unsigned char storage[sizeof(Record)];
+    std::memset(storage, dirt, sizeof storage);
+    return *new (storage) Record();
+}
+
+TEST(PlainRecords, AreZeroedByValueInitialisationAndMayBeClearedWithMemset)
+{
+    const auto show = [](const CardContent& c) { return Joined(c.type, c.beginBit, c.length, c.outLength); };
+    EXPECT_EQ(show(ValueInitialisedOver<CardContent>(0xA5)), "0|0|0|0");
+    EXPECT_THAT(ValueInitialisedOver<FloorRelayParameters>(0xA5).reserved, testing::Each(0));
+
+    // With warnings as errors, a memset on a record that is not trivial does not compile.
+    CardContent content{1, 2, 3, 4};
+    FloorRelayParameters relay{{1, 2, 3, 4, 5, 6, 7}};
+    std::memset(&content, 0, sizeof content);
+    std::memset(&relay, 0, sizeof relay);
+    EXPECT_EQ(show(content), "0|0|0|0");
+    EXPECT_THAT(relay.reserved, testing::Each(0));
+}
+
 TEST_F(ItemLists, EventLinksAreWrittenInOrderAndReadBack)
 {
     const char* root = "ChannelControllerAlarmLinkage";
@@ -244,10 +271,57 @@ TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
     }
 
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Repeat("<a>", 100'000)}}));
-    for (const char* damaged : {"<?xml version='1.0' enco", "<?xml version='1.0?><a><Trailing/></a>"})
-        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(damaged)}})) << damaged;
-    EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<?xml version='1.0'?>\n")}}));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+}
+
+// The read fails where TinyXML stops before the end of the text, and succeeds when it read it all, adding nothing if
+// it found no element.
+TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
+{
+    const std::string root = "<a><Trailing><masterAlarmOut>7</masterAlarmOut></Trailing></a>";
+    const std::string unreadable[] = {
+        "<!DOCTYPE a [<!ELEMENT a ANY>]>" + root,
+        "<!DOCTYPE a [<!ELEMENT a ANY>]>" + root + "<!-- c -->",
+        "<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'x'>]>" + root + "<?pi x?>",
+        "<!-- c -->text" + root,
+        "<!-- c -->text" + root + "<!-- d -->",
+        "<!-- c -->text" + root + "<?pi?>",
+        root + "junk",
+        root + "<!-- c -->junk<?pi?>",
+        "<?xml version='1.0' enco",
+        "<?xml version='1.0?>" + root,
+        "<?xml version='1.0'?><?xml version='>",
+        "<!DOCTYPE a",
+        "<!-- c --",
+        "<!-->",
+        "<![CDATA[x]]",
+        root + "<!-- c",
+        root + "<?pi",
+    };
+    for (const std::string& text : unreadable) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|")) << text;
+        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to parse params xml [" + text + "]. Error ["),
+                                            StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    }
+
+    const Texts mine = {"1|mine|"}, read = {"1|mine|", "1|7|"};
+    const std::pair<std::string, Texts> whole[] = {
+        {"<!DOCTYPE a>", mine},
+        {"<?xml version='1.0'?>\n", mine},
+        {"<?xml version='1.0' encoding='GBK'?><!DOCTYPE a><!-- c --><?pi?> \r\n\t", mine},
+        {"<![CDATA[x]]>", mine},
+        {"<!---->", mine},
+        {root + " \r\n\t", read},
+        {"\xEF\xBB\xBF<!DOCTYPE a><!-- c -->" + root + "<!-- d --><?pi?>\n", read},
+    };
+    for (const auto& [text, expected] : whole) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
+        EXPECT_EQ(ShowLinks(links), expected) << text;
+        EXPECT_THAT(log.Take(), IsEmpty());
+    }
 }
 
 } // namespace

@@ -189,6 +189,9 @@ TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
     };
     EXPECT_EQ(NameFrom(nested(64)), "ok");
     EXPECT_EQ(NameFrom(withAttributes(256)), "ok");
+    // A megabyte of tags at the deepest level allowed, which the guard walks once.
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("ok") + Repeat("<a>", 61) + Repeat("<b/>", 250'000) + Repeat("</a>", 61))),
+              "ok");
 
     EXPECT_EQ(NameFrom(nested(65)), "refused");
     EXPECT_THAT(log.Take()[0], EndsWith("[Elements are nested deeper than 64 levels.] error position roc-col [0-0]"));
@@ -211,14 +214,23 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
         {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
         // Broken off, also before the key.
-        {R"(<d cfgKey="pwForce" cfgValue="QZ)", R"(<d cfgKey="pwForce" cfgValue="******)"},
         {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
         {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
-        // A quote too many or too few.
-        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/>)", R"(<d cfgKey="pwForce" cfgValue="******" a=""/>)"},
-        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)",
-         R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="******"/>)"},
-        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", R"(<d cfgKey="pwForce******"/>)"},
+        // Where it cannot be sure where a value ends, a tag that names a password key goes up to the next "<": one
+        // broken off, or with a quote, a blank or an equals sign too many or too few.
+        {R"(<a><d cfgKey="pwForce" cfgValue="QZ)", "<a>******"},
+        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwUnlock" cfgValue="ab"x=QZ"/><d cfgKey="a" cfgValue="b"/>)",
+         R"(******<d cfgKey="a" cfgValue="b"/>)"},
+        {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
+        {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgValue="QZ11" cfgKey=''Passwd_3'/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="Passwd_3" cfg&Value="QZ11"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>QZ" optValue="QZ12"/><e/>)",
+         R"(<d cfgKey="pwSuper" cfgValue="******"/>******<e/>)"},
+        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>text<e/>)", R"(<d cfgKey="pwSuper" cfgValue="******"/>text<e/>)"},
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);
@@ -238,6 +250,14 @@ TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
             if (std::ispunct(reply[at]) && reply[at] != '_')
                 Quoted(std::string(reply).erase(at, 1));
         }
+        // Marks too many, also inside a value, though not inside the key, which they would make another.
+        const std::size_t key = reply.find("cfgKey=") + 8, keyEnd = reply.find_first_of("\"'", key);
+        for (const char* mark : {"\"x=", "'x=", "\"/>", "\"", "'", "=", " ", "&"}) {
+            for (std::size_t at = 0; at <= reply.size(); ++at) {
+                if (at < key || at > keyEnd)
+                    Quoted(std::string(reply).insert(at, mark));
+            }
+        }
     }
 }
 
@@ -249,6 +269,9 @@ TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
     for (const std::string piece :
          {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml"})
         EXPECT_EQ(NameFrom("<a b=\"" + Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
+    // Each of these tags is masked up to the next.
+    for (const std::string piece : {"<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text"})
+        EXPECT_EQ(NameFrom(Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

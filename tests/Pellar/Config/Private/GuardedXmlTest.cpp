@@ -47,4 +47,57 @@ TEST(GuardedXml, SeesTheSameTagsAsTinyXml)
     EXPECT_GT(accepted, 1000);
 }
 
+// Whether TinyXML reads a text whole: what follows it must then be read as a node of its own, while a text that breaks
+// off takes it in or stops before it.
+bool TinyXmlReadsWhole(const std::string& text)
+{
+    const std::string sentinel = "?sentinel?";
+    TiXmlDocument document;
+    document.Parse((text + "\n<" + sentinel + ">").c_str());
+    const TiXmlNode* last = document.LastChild();
+    return !document.Error() && last && last->ToUnknown() && last->ValueStr() == sentinel;
+}
+
+TEST(GuardedXml, TakesOnlyTextsThatTinyXmlReadsWhole)
+{
+    const Texts pieces = {"<a/>",
+                          "<a>x</a>",
+                          "<!-- c -->",
+                          "<!--",
+                          "-->",
+                          "<?xml version='1.0'?>",
+                          "<?xml ",
+                          "<?pi?>",
+                          "<!DOCTYPE a>",
+                          "<!DOCTYPE a [",
+                          "]>",
+                          "<![CDATA[",
+                          "]]>",
+                          "<",
+                          ">",
+                          "'",
+                          "\"",
+                          "junk",
+                          " ",
+                          "\n",
+                          "\xC3",
+                          "\xEF\xBB\xBF"};
+    std::mt19937 random(2);
+    int whole = 0, broken = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (auto count = 1 + random() % 6; count > 0; --count)
+            text += pieces[random() % pieces.size()];
+        TiXmlDocument bare, checked;
+        bare.Parse(text.c_str());
+        if (bare.Error())
+            continue;
+        const bool expected = TinyXmlReadsWhole(text);
+        ASSERT_EQ(!pel::ParseWhole(text, checked), expected) << text;
+        ++(expected ? whole : broken);
+    }
+    EXPECT_GT(whole, 1000);
+    EXPECT_GT(broken, 1000);
+}
+
 } // namespace

@@ -19,6 +19,11 @@ struct XmlFault {
 /// deeper than 64 elements or has more than 256 attributes on one. Returns nothing if `document` now holds the text.
 std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& document);
 
+/// As `ParseGuarded`, and refuses a text that TinyXML does not read whole, though it reports no error: one in which
+/// more than blanks follow the nodes that it took, or that ends inside a comment, a declaration or other markup
+/// outside the elements. A whole text need not hold an element.
+std::optional<XmlFault> ParseWhole(std::string_view text, TiXmlDocument& document);
+
 /// TinyXML gives null for an attribute or a text that is not there.
 inline const char* OrEmpty(const char* text)
 {

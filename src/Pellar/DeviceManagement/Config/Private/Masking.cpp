@@ -3,6 +3,7 @@
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace pel {
@@ -43,6 +44,32 @@ bool MentionsPassword(string_view text)
 {
     const auto mentioned = [text](string_view key) { return Contains(text, key); };
     return mentioned(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), mentioned);
+}
+
+/// A byte of a name as a plain tag writes it.
+bool InName(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return std::isalnum(byte) || byte >= 0x80 || string_view("_-.:").find(c) != string_view::npos;
+}
+
+/// Whether a password key stands in the text as a name of its own.
+bool NamesPasswordKey(string_view text)
+{
+    const auto standsAlone = [text](string_view key) {
+        for (std::size_t at = text.find(key); at != string_view::npos; at = text.find(key, at + 1)) {
+            std::size_t end = at + key.size();
+            if (key == kCardPassword) {
+                end = std::min(text.find_first_not_of("0123456789", end), text.size());
+                if (end == at + key.size())
+                    continue;
+            }
+            if ((at == 0 || !InName(text[at - 1])) && (end == text.size() || !InName(text[end])))
+                return true;
+        }
+        return false;
+    };
+    return standsAlone(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), standsAlone);
 }
 
 bool IsPasswordKey(string_view key)
@@ -95,9 +122,44 @@ Value TakeValue(string_view& rest)
     return value;
 }
 
+/// Whether a tag, from its name on, reads plainly up to its `>`: names are words, attributes stand apart, and each
+/// value is quoted or a word without quotes. Where it does not, a value may end elsewhere than any reading supposes.
+bool IsPlainTag(string_view tag)
+{
+    const auto skipName = [&tag] {
+        const auto length = static_cast<std::size_t>(std::find_if_not(tag.begin(), tag.end(), InName) - tag.begin());
+        tag.remove_prefix(length);
+        return length > 0;
+    };
+    if (!skipName())
+        return false;
+    for (;;) {
+        const std::size_t blanks = tag.size() - SkipBlanks(tag).size();
+        tag.remove_prefix(blanks);
+        if (StartsWith(tag, ">") || StartsWith(tag, "/>"))
+            return true;
+        if (blanks == 0 || !skipName())
+            return false;
+        tag = SkipBlanks(tag);
+        if (!StartsWith(tag, "="))
+            return false;
+        tag = SkipBlanks(tag.substr(1));
+        std::size_t length = std::min(tag.find_first_of(kNameEnds), tag.size());
+        if (IsQuoted(tag)) {
+            const std::size_t closing = tag.find(tag.front(), 1);
+            length = closing == string_view::npos ? 0 : closing + 1;
+        }
+        if (length == 0)
+            return false;
+        tag.remove_prefix(length);
+    }
+}
+
 /// What has been seen of one tag.
 struct Item {
     Spans values;
+    const char* tag = nullptr; ///< Its "<", if it is a tag.
+    bool leftBehind = false;   ///< It follows a password tag that ended at a ">".
     bool keyKnown = false;
     bool password = false;
 
@@ -120,20 +182,48 @@ struct Item {
             values.push_back(other.text);
     }
 
-    void Finish(string_view text, bool closed, Spans& secrets)
+    /// Whether its values are to be masked, seen `text` in all.
+    bool Secret(string_view text, bool closed) const
     {
-        if (password || (!keyKnown && (!closed || MentionsPassword(text))))
-            secrets.insert(secrets.end(), values.begin(), values.end());
-        *this = {};
+        return password || (!keyKnown && (!closed || MentionsPassword(text)));
     }
 };
 
-void FindSecrets(string_view rest, Spans& secrets)
+enum class Reading {
+    /// A quoted "<" starts no tag. A tag that names a password key and does not read plainly is masked up to the next
+    /// "<", and so is what such a tag leaves behind its ">" when that looks like more of the tag.
+    AsParser,
+    EveryOpens, ///< Every "<" starts a tag. Only values are masked.
+};
+
+void FindSecrets(string_view text, Reading reading, Spans& secrets)
 {
+    string_view rest = text;
     Item item;
     string_view fromItem = rest;
-    const auto finish = [&](bool closed) {
-        item.Finish(fromItem.substr(0, fromItem.size() - rest.size()), closed, secrets);
+    // `sign` is the "<" or ">" that ends the item, or the end of the text.
+    const auto finish = [&](const char* sign) {
+        const auto offset = static_cast<std::size_t>(sign - text.data());
+        const bool atEnd = offset == text.size();
+        const string_view seen = fromItem.substr(0, fromItem.size() - rest.size());
+        // Where a password tag does not read plainly, its values may end anywhere before the next tag; so may they
+        // where what a password tag left behind it looks like more of it.
+        const char* doubtful = nullptr;
+        if (reading == Reading::AsParser && item.tag && (item.password || NamesPasswordKey(seen)) && !IsPlainTag(seen))
+            doubtful = item.tag;
+        else if (reading == Reading::AsParser && item.leftBehind && seen.find_first_of("\"'=") != string_view::npos)
+            doubtful = fromItem.data();
+        if (doubtful) {
+            // Each search ends at the next tag, so that together they read the text once.
+            const auto from = static_cast<std::size_t>(doubtful - text.data());
+            secrets.push_back(text.substr(from, std::min(text.find('<', offset), text.size()) - from));
+        }
+        if (item.Secret(seen, !atEnd && *sign == '>'))
+            secrets.insert(secrets.end(), item.values.begin(), item.values.end());
+        const bool leftBehind = item.password && !atEnd && *sign == '>';
+        item = {};
+        item.tag = !atEnd && *sign == '<' ? sign : nullptr;
+        item.password = item.leftBehind = leftBehind;
         fromItem = rest;
     };
     for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
@@ -141,7 +231,7 @@ void FindSecrets(string_view rest, Spans& secrets)
         const string_view before = rest.substr(0, at);
         rest = SkipBlanks(rest.substr(at + 1));
         if (sign != '=')
-            finish(sign == '>');
+            finish(before.data() + at);
         else if (const string_view name = LastName(before); name == "cfgKey")
             item.SetKey(TakeValue(rest));
         else if (name == "cfgValue" || name == "optValue")
@@ -149,7 +239,7 @@ void FindSecrets(string_view rest, Spans& secrets)
         else if (IsQuoted(rest))
             item.AddOther(TakeValue(rest));
     }
-    finish(false);
+    finish(text.data() + text.size());
 }
 
 } // namespace
@@ -159,22 +249,25 @@ std::string MaskPasswords(std::string_view reply)
     // Read once as a parser would, where a quoted "<" starts no tag, and once with every "<" starting one, so that a
     // lost quote cannot hide the items behind it.
     Spans secrets;
-    FindSecrets(reply, secrets);
+    FindSecrets(reply, Reading::AsParser, secrets);
     const auto firstReading = static_cast<std::ptrdiff_t>(secrets.size());
     for (string_view rest = reply; !rest.empty();) {
         const string_view tag = rest.substr(0, rest.find('<', 1));
-        FindSecrets(tag, secrets);
+        FindSecrets(tag, Reading::EveryOpens, secrets);
         rest.remove_prefix(tag.size());
     }
     std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(),
                        [](string_view a, string_view b) { return a.data() < b.data(); });
 
+    // Secrets that overlap or touch share one mask.
     std::string masked;
     std::size_t done = 0;
+    bool masking = false;
     for (const string_view secret : secrets) {
         const auto begin = static_cast<std::size_t>(secret.data() - reply.data());
-        if (begin > done)
+        if (!masking || begin > done)
             masked.append(reply.substr(done, begin - done)).append(kMask);
+        masking = true;
         done = std::max(done, begin + secret.size());
     }
     masked.append(reply.substr(done));

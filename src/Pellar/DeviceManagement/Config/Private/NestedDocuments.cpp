@@ -1,6 +1,5 @@
 #include <Pellar/DeviceManagement/Config/Private/NestedDocuments.h>
 
-#include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
 #include <Pellar/DeviceManagement/Config/Private/Documents.h>
 #include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
@@ -11,12 +10,6 @@ namespace pel {
 namespace {
 
 constexpr const char* kDeviceSchemaNamespace = "http://schemas.pellar.example/device/2.0";
-
-bool EndsWith(std::string_view text, std::string_view end)
-{
-    text = DropTrailingBlanks(text);
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 } // namespace
 
@@ -43,10 +36,7 @@ std::string NestedSetDocument(int command, const std::string& nestedText)
 void ParseNestedReply(GetValues& values, TiXmlDocument& document)
 {
     const std::string text = UnescapeXml(values[kNestedDocumentKey]);
-    auto fault = ParseGuarded(text, document);
-    // After a damaged declaration TinyXML stops without a word. Only a declaration or comments may stand alone.
-    if (!fault && !document.RootElement() && !EndsWith(text, "?>") && !EndsWith(text, "-->"))
-        fault = XmlFault{"The text is damaged before its first element."};
+    const auto fault = ParseWhole(text, document);
     if (!fault)
         return;
     PELLAR_LOG(Error, "pel", "Failed to parse params xml [%s]. Error [%s]. Error position roc-col [%d-%d]",

@@ -59,7 +59,7 @@ struct PELLAR_API ChanCtrlEventLinkParameters {
 };
 
 /// Reads and writes the lane's alarm links. A read appends to the caller's list. A reply without a list is logged and
-/// adds nothing; one whose list does not parse fails the read.
+/// adds nothing, and so does a list without any element; one whose list cannot be read to its end fails the read.
 class PELLAR_API CChanCtrlEventLinkConfig : public AbstractVXRConfigParams<ChanCtrlEventLinkParameters>,
                                             public Groundel::CSingleton<CChanCtrlEventLinkConfig> {
     PELLAR_CONFIG_MEMBERS(CChanCtrlEventLinkConfig, ChanCtrlEventLinkParameters);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace pel {
 
@@ -18,10 +19,11 @@ class PELLAR_API CDistractStatusParamsConfig : public AbstractVXRConfigParams<Di
     PELLAR_CONFIG_MEMBERS(CDistractStatusParamsConfig, DistractParameters);
 };
 
+/// A plain record, which a host may clear with `memset`: `FloorRelayParameters{}` is all zeros.
 struct PELLAR_API FloorRelayParameters {
-    std::int32_t reserved[7] = {}; ///< Never sent.
+    std::int32_t reserved[7]; ///< Never sent.
 };
-static_assert(sizeof(FloorRelayParameters) == 28);
+static_assert(std::is_trivial_v<FloorRelayParameters> && sizeof(FloorRelayParameters) == 28);
 
 /// Sends the floor-relay request, which is always the same document. There is nothing to read.
 class PELLAR_API CFloorRelayParamsConfig : public AbstractVXRConfigParams<FloorRelayParameters>,

@@ -3,6 +3,7 @@
 #include <Pellar/DeviceManagement/Config/VXRConfig.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pel {
@@ -35,13 +36,15 @@ class PELLAR_API CWiegandParamsConfig : public AbstractVXRConfigParams<WiegandPa
     PELLAR_CONFIG_MEMBERS(CWiegandParamsConfig, WiegandParameters);
 };
 
-/// One part of a card number.
+/// One part of a card number. A plain record, which a host may clear with `memset`: `CardContent{}` is all zeros, and
+/// `CardContent content;` leaves its fields unset.
 struct PELLAR_API CardContent {
-    int type = 0;      ///< 0 card ID, 1 site code, 2 OEM code, 3 manufacturer code.
-    int beginBit = 0;  ///< In the incoming frame.
-    int length = 0;    ///< In the incoming frame.
-    int outLength = 0; ///< In the card number that the device puts out.
+    int type;      ///< 0 card ID, 1 site code, 2 OEM code, 3 manufacturer code.
+    int beginBit;  ///< In the incoming frame.
+    int length;    ///< In the incoming frame.
+    int outLength; ///< In the card number that the device puts out.
 };
+static_assert(std::is_trivial_v<CardContent> && sizeof(CardContent) == 16);
 
 /// A card format of the caller's own. Positions and lengths are sent unchecked.
 struct PELLAR_API CustomerWiegnadRuleParameters {
