@@ -260,9 +260,10 @@ TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
 {
     ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<a><Trailing/></b>")}}));
-    EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml [<a><Trailing/></b>]. "
-                                        "Error [Error reading end tag.]. Error position roc-col [1-15]",
-                                        StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    EXPECT_THAT(log.TakeLocated(), ElementsAre(Located("ERROR pel: Failed to parse params xml [<a><Trailing/></b>]. "
+                                                       "Error [Error reading end tag.]. Error position roc-col [1-15]",
+                                                       "ChannelControllers.cpp", "GetParams"),
+                                               StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
 
     for (const Simulator::Values& reply : {Simulator::Values{}, {{"RequestXml", ""}}}) {
         EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, reply));

@@ -33,14 +33,14 @@ std::string NestedSetDocument(int command, const std::string& nestedText)
     return ItemListSetDocument(command, payload);
 }
 
-void ParseNestedReply(GetValues& values, TiXmlDocument& document)
+void ParseNestedReply(GetValues& values, TiXmlDocument& document, const LogLocation& at)
 {
     const std::string text = UnescapeXml(values[kNestedDocumentKey]);
     const auto fault = ParseWhole(text, document);
     if (!fault)
         return;
-    PELLAR_LOG(Error, "pel", "Failed to parse params xml [%s]. Error [%s]. Error position roc-col [%d-%d]",
-               MaskPasswords(text).c_str(), fault->description.c_str(), fault->row, fault->column);
+    PELLAR_LOG_AT(Error, "pel", at, "Failed to parse params xml [%s]. Error [%s]. Error position roc-col [%d-%d]",
+                  MaskPasswords(text).c_str(), fault->description.c_str(), fault->row, fault->column);
     if (!text.empty())
         throw UnreadableReply{};
 }

@@ -107,7 +107,7 @@ void CChanCtrlEventLinkConfig::InitParams()
 void CChanCtrlEventLinkConfig::GetParams(ChanCtrlEventLinkParameters& links)
 {
     TiXmlDocument document;
-    ParseNestedReply(getValues, document);
+    ParseNestedReply(getValues, document, LOG4CXX_LOCATION);
     const TiXmlElement* event = TiXmlHandle(&document).FirstChildElement().FirstChildElement().ToElement();
     for (; event; event = event->NextSiblingElement())
         links.eventLinks.push_back(ReadLink(*event));
