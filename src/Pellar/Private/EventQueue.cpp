@@ -41,10 +41,11 @@ void EventQueue::PopAll(EventBatch& out)
     notFull.notify_one();
 }
 
-bool EventQueue::IsEmpty()
+void EventQueue::TakeAll(EventBatch& out)
 {
     const std::lock_guard lock(mutex);
-    return items.empty();
+    out.swap(items);
+    notFull.notify_one();
 }
 
 } // namespace pel

@@ -18,7 +18,8 @@ public:
     /// Waits while the queue is empty, then moves all of it into `out`, which must be empty.
     void PopAll(EventBatch& out);
 
-    bool IsEmpty();
+    /// Moves all that is queued into `out`, which must be empty, without waiting.
+    void TakeAll(EventBatch& out);
 
 private:
     EventBatch items;

@@ -6,7 +6,10 @@
 
 #include <KRT/KRT.h>
 
-#include <utility>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace pel {
 namespace {
@@ -25,8 +28,15 @@ constexpr const char* kInsertEvent =
     "'tmTime','Desc','PicDataLen','PicData','IDCardPicDataLen','IDCardPicData', 'ExtInfo') "
     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-// No index covers all columns, so SQLite walks the table itself, which is in order of insertion.
-constexpr const char* kSelectEvents = "SELECT * FROM ACCAlarmCache";
+constexpr const char* kColumns[] = {
+    "Guid", "iEventType", "iEventState", "iTimeOut",         "DevIndexCode",  "SubDevIndexCode", "tmTime",
+    "Desc", "PicDataLen", "PicData",     "IDCardPicDataLen", "IDCardPicData", "ExtInfo"};
+
+// The rows in the order of storing, with the key by which the delivered ones are deleted.
+constexpr const char* kSelectEvents = "SELECT rowid, * FROM ACCAlarmCache";
+
+// A crash during a replay hands the events of at most this long over again at the next run.
+constexpr std::chrono::seconds kForgetEvery{1};
 
 template <class... Value>
 void Insert(Tabulix::CSQLite3Statement& statement, const Value&... values)
@@ -43,15 +53,17 @@ void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
            event.PicDataLen, event.Picture(), event.IDCardPicDataLen, event.IdCardPicture(), event.extra);
 }
 
-void InsertRows(CEventCacheDBConn& connection, const EventBatch& batch)
+bool HasOurColumns(Tabulix::CSQLite3Conn& connection)
 {
-    Tabulix::CSQLite3Statement statement = connection.Prepare(kInsertEvent);
-    for (const CachedEvent& event : batch) {
-        const auto error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, event); });
-        // Each further row would wait out the same lock, and the host's replay or exit with it.
-        if (error && error->IsBusy())
-            return;
+    Tabulix::CSQLite3Recordset rows;
+    connection.Execute("PRAGMA table_info(ACCAlarmCache)", rows);
+    const auto name = rows.IsEnd() ? 0 : rows.IndexOf("name");
+    for (const char* column : kColumns) {
+        if (rows.IsEnd() || rows.GetString(name) != column)
+            return false;
+        rows.Next();
     }
+    return rows.IsEnd();
 }
 
 /// Reads events from rows. It finds the columns by name, once.
@@ -74,6 +86,9 @@ public:
         event.extra = rows.GetString(extra);
     }
 
+    /// The key of the current row.
+    std::int64_t Row() const { return rows.GetInt(row); }
+
 private:
     template <std::size_t Width>
     void ReadText(int column, char (&field)[Width]) const
@@ -90,6 +105,7 @@ private:
     }
 
     Tabulix::CSQLite3Recordset& rows;
+    const int row = rows.IndexOf("rowid");
     const int guid = rows.IndexOf("Guid");
     const int eventType = rows.IndexOf("iEventType");
     const int eventState = rows.IndexOf("iEventState");
@@ -105,20 +121,106 @@ private:
     const int extra = rows.IndexOf("ExtInfo");
 };
 
+/// Deletes the rows up to `upTo`, which the host has had, and clears `mark`. If they cannot be deleted, `mark` is set
+/// to `upTo` in the file's header, which a write reaches even when pages of the table are damaged.
+void ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo, std::int64_t& mark)
+{
+    const auto error = CEventCacheDBConn::ErrorOf([&] {
+        connection.Begin();
+        connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(upTo) +
+                           "; PRAGMA user_version = 0");
+        connection.Commit();
+    });
+    if (!error) {
+        mark = 0;
+        return;
+    }
+    CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
+    if (upTo != mark && upTo <= std::numeric_limits<std::int32_t>::max()) {
+        CEventCacheDBConn::ErrorOf([&] {
+            connection.Execute("PRAGMA user_version = " + std::to_string(upTo));
+            mark = upTo;
+        });
+    }
+}
+
+/// Hands over the rows after `mark` and returns true if it read them all. Otherwise it forgets those that the host has
+/// had.
+bool ReplayRows(CEventCacheDBConn& connection, const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
+{
+    std::int64_t last = mark; // The newest row that the host has had.
+    std::int64_t forgotten = mark;
+    const auto error = CEventCacheDBConn::ErrorOf([&] {
+        for (;;) {
+            Tabulix::CSQLite3Recordset rows;
+            connection.CSQLite3Conn::Execute(
+                kSelectEvents + (" WHERE rowid > " + std::to_string(last)) + " ORDER BY rowid", rows);
+            if (rows.IsEnd())
+                return;
+            const auto forgetAt = std::chrono::steady_clock::now() + kForgetEvery;
+            for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
+                CachedEvent event;
+                reader.ReadEvent(event);
+                const std::int64_t row = reader.Row();
+                receive(event, event.extra);
+                last = row;
+                if (std::chrono::steady_clock::now() >= forgetAt)
+                    break;
+            }
+            if (rows.IsEnd())
+                return;
+            rows = {}; // The delete waits for no read of its own.
+            ForgetDelivered(connection, last, mark);
+            forgotten = last;
+        }
+    });
+    if (!error)
+        return true;
+    // What the host has had must not come a second time, and what it has not had must stay. A fresh connection does
+    // not trust the pages that the failed read left in its cache.
+    if (last != forgotten) {
+        connection.Close();
+        if (connection.CreateDataBase())
+            ForgetDelivered(connection, last, mark);
+    }
+    return false;
+}
+
 } // namespace
 
-void CEventCacheOperate::OpenOnce()
+CEventCacheOperate::File CEventCacheOperate::Open()
 {
-    if (std::exchange(opened, true))
-        return;
-    CEventCacheDBConn::Instance().CreateDataBase();
-    CreateUpdateDB();
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    if (file != File::Closed || (!connection.IsOpen() && !connection.CreateDataBase()))
+        return file;
+    const auto error = CEventCacheDBConn::ErrorOf([&] {
+        if (!CreateUpdateDB()) {
+            file = File::Closed;
+        } else if (HasOurColumns(connection)) {
+            file = File::Ours;
+            Tabulix::CSQLite3Recordset rows;
+            connection.CSQLite3Conn::Execute("PRAGMA user_version", rows);
+            replayed = rows.GetInt(0);
+            rows = {};
+            if (replayed > 0)
+                ForgetDelivered(connection, replayed, replayed);
+        } else {
+            PELLAR_LOG(Error, "Event cache", "Failed to use the cache file: its table ACCAlarmCache has other columns");
+            file = File::Foreign;
+        }
+    });
+    if (error && error->IsNotADatabase())
+        file = File::Foreign;
+    if (file != File::Ours)
+        connection.Close();
+    return file;
 }
 
 bool CEventCacheOperate::CreateUpdateDB()
 {
     Tabulix::CSQLite3Recordset rows;
-    if (CEventCacheDBConn::Instance().Query(kCountTables, rows) && !rows.IsEnd() && rows.GetInt(0) > 0) {
+    CEventCacheDBConn::Instance().CSQLite3Conn::Execute(kCountTables, rows);
+    if (!rows.IsEnd() && rows.GetInt(0) > 0) {
         PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         return true;
     }
@@ -128,38 +230,51 @@ bool CEventCacheOperate::CreateUpdateDB()
 
 bool CEventCacheOperate::CreateDB()
 {
-    CEventCacheDBConn::Instance().Execute(kCreateTable);
+    CEventCacheDBConn::Instance().CSQLite3Conn::Execute(kCreateTable);
     return true;
 }
 
-void CEventCacheOperate::InsertEvents(const EventBatch& batch)
+bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 {
+    if (batch.empty())
+        return true;
+    if (Open() != File::Ours)
+        return false;
+
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    // Without the transaction the rows may still get in one by one.
-    const bool begun = !CEventCacheDBConn::ErrorOf([&] { connection.Begin(); });
-    CEventCacheDBConn::ErrorOf([&] { InsertRows(connection, batch); });
-    if (begun && CEventCacheDBConn::ErrorOf([&] { connection.Commit(); }))
+    const auto fail = [&](const Tabulix::CSQlite3Error& error) {
         CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
+        // A connection that met more than a lock is opened afresh for the next try.
+        if (!error.IsBusy()) {
+            connection.Close();
+            file = File::Closed;
+        }
+        return false;
+    };
+    Tabulix::CSQLite3Statement statement;
+    if (const auto error = CEventCacheDBConn::ErrorOf([&] {
+            connection.Begin();
+            statement = connection.Prepare(kInsertEvent);
+        }))
+        return fail(*error);
+    for (const CachedEvent& event : batch) {
+        const auto error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, event); });
+        if (error && !error->IsConstraint())
+            return fail(*error);
+    }
+    if (const auto error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); }))
+        return fail(*error);
+    return true;
 }
 
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
-    OpenOnce();
-    Tabulix::CSQLite3Conn& connection = CEventCacheDBConn::Instance();
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
-        Tabulix::CSQLite3Recordset rows;
-        connection.Execute(kSelectEvents, rows);
-        if (rows.IsEnd())
-            return;
-        for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
-            CachedEvent event;
-            reader.ReadEvent(event);
-            receive(event, event.extra);
-        }
-    });
-
-    connection.Close();
-    if (!error || error->IsDamagedFile())
+    const File opened = Open();
+    const bool delivered = opened == File::Foreign ||
+                           (opened == File::Ours && ReplayRows(CEventCacheDBConn::Instance(), receive, replayed));
+    CEventCacheDBConn::Instance().Close();
+    file = File::Closed;
+    if (delivered)
         KRT_DeleteFile(CEventCacheDBConn::Path().c_str());
 }
 
