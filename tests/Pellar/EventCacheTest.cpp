@@ -620,7 +620,7 @@ TEST_F(EventCache, AReplayThatFailsPartWayLeavesOnlyWhatTheHostHasNotHad)
     }
 }
 
-TEST_F(EventCache, AFileThatIsCorruptPartWayGivesWhatCanBeReadAndNeverAgain)
+TEST_F(EventCache, AFileThatIsCorruptPartWayGivesWhatCanBeReadAndGoesWhenItStaysDamaged)
 {
     LeaveBehind(2000);
     const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
@@ -628,20 +628,32 @@ TEST_F(EventCache, AFileThatIsCorruptPartWayGivesWhatCanBeReadAndNeverAgain)
     // Shared with the children.
     auto* const delivered = static_cast<std::size_t*>(
         mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    for (int run = 0; run < 2; ++run) {
+    for (const bool again : {false, true}) {
         RunHost([&](Host& host) {
+            // Such a file may have no room that can be written; these wait in memory.
+            if (again)
+                host.site.Raise(3, [](int number) { return Numbered(-1 - number); });
+            host.site.WaitForDelivery();
             PellarHandleCacheEvents();
-            const Texts all = GuidsUpTo(2000);
-            EXPECT_EQ(host.Guids(),
-                      Texts(all.begin() + static_cast<std::ptrdiff_t>(*delivered),
-                            all.begin() + static_cast<std::ptrdiff_t>(*delivered + host.received.size())));
-            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(kDatabaseError + "11,"s)));
+            Texts expected = GuidsUpTo(2000);
+            expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(*delivered));
+            expected.resize(host.received.size() - (again ? 3 : 0));
+            if (again)
+                expected.insert(expected.end(), {GuidOf(-1), GuidOf(-2), GuidOf(-3)});
+            EXPECT_EQ(host.Guids(), expected);
+            const Texts problems = host.log.TakeProblems();
+            EXPECT_THAT(problems, Contains(StartsWith(kDatabaseError + "11,"s)));
+            if (again) {
+                EXPECT_THAT(problems, Contains("ERROR Event cache: Failed to read the cache file, which was damaged at "
+                                               "the last replay too; it is deleted with the events that could not be "
+                                               "read"));
+            }
             *delivered += host.received.size();
         });
+        // The first time, what could not be read may be a passing fault of the disk.
+        EXPECT_EQ(std::filesystem::exists(CacheFile()), !again);
     }
-    EXPECT_GT(*delivered, 0U);
-    // What could not be read may still be there.
-    EXPECT_TRUE(std::filesystem::exists(CacheFile()));
+    EXPECT_GT(*delivered, 3U);
     munmap(delivered, sizeof(std::size_t));
 }
 

@@ -71,7 +71,13 @@ CEventHardDiskCacheManager::~CEventHardDiskCacheManager()
 
 bool CEventHardDiskCacheManager::Accepts(std::size_t size)
 {
-    if (heldBytes + size <= kHeldBytes)
+    const auto fits = [&] { return heldBytes + size <= kHeldBytes; };
+    if (fits())
+        return true;
+    // A file that takes what it is given makes room soon; one that has just failed may not for a long time.
+    std::unique_lock lock(roomMutex);
+    room.wait(lock, [&] { return fits() || failing || !running; });
+    if (fits())
         return true;
     ++refused;
     return false;
@@ -107,8 +113,8 @@ void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Recei
 
     std::unordered_set<std::string> delivered;
     CEventCacheOperate::Instance().ReplayAndDelete([&](VXR::struVxrEventInfo& event, const std::string& extra) {
-        if (const std::string_view guid = TextIn(event.Guid); heldGuids.count(guid) != 0)
-            delivered.emplace(guid);
+        if (!heldGuids.empty() && heldGuids.count(TextIn(event.Guid)) != 0)
+            delivered.emplace(TextIn(event.Guid));
         receive(event, extra);
     });
     for (CachedEvent& record : held) {
@@ -154,7 +160,7 @@ std::size_t CEventHardDiskCacheManager::Flush()
 
     EventBatch batch;
     queue.TakeAll(batch);
-    SaveToDB(std::move(batch));
+    NoteRoom(SaveToDB(std::move(batch)));
     ReportRefused();
     return held.size();
 }
@@ -213,6 +219,16 @@ void CEventHardDiskCacheManager::EndSave(bool stored)
         retryAt = stored ? std::nullopt : std::optional(Clock::now() + kRetryAfter);
     }
     wakeUp.notify_one();
+    NoteRoom(stored);
+}
+
+void CEventHardDiskCacheManager::NoteRoom(bool stored)
+{
+    {
+        const std::lock_guard lock(roomMutex);
+        failing = !stored;
+    }
+    room.notify_all();
 }
 
 void CEventHardDiskCacheManager::ReportRefused()

@@ -28,7 +28,8 @@ private:
 
 /// Moves queued events to the file: a worker thread takes all that is queued and posts it, as one batch, to the
 /// message-loop thread, which writes it. While the file does not take a batch, its events are held in memory, ahead of
-/// later ones, and tried again; all that is queued or held stays within `kHeldBytes`.
+/// later ones, and tried again; all that is queued or held stays within `kHeldBytes`. Beyond it a gateway thread waits
+/// for a file that works, and has its event refused by one that fails.
 class CEventHardDiskCacheManager : Groundel::CNonThreadSafe {
 public:
     /// Records and pictures, queued or held, in all.
@@ -38,7 +39,9 @@ public:
 
     ~CEventHardDiskCacheManager();
 
-    /// Whether a record of this size stays within the bound. A refusal is counted, and logged when its run ends.
+    /// Whether a record of this size stays within the bound. While the file takes what it is given, this waits for the
+    /// save that makes room; after a failed save, it refuses at once. A refusal is counted, and logged when its run
+    /// ends.
     bool Accepts(std::size_t size);
 
     /// Queues the record and starts the threads unless they run or are being stopped. Called by one thread at a time,
@@ -68,12 +71,20 @@ private:
 
     void EndSave(bool stored);
 
+    /// Wakes the threads that wait for room, after a save.
+    void NoteRoom(bool stored);
+
     /// Logs the refused events since the last line.
     void ReportRefused();
 
     EventQueue queue{10'000'000};
     std::atomic<std::size_t> heldBytes{0};
     std::atomic<std::size_t> refused{0};
+
+    // Where a gateway thread waits for room while the file works.
+    std::mutex roomMutex;
+    std::condition_variable room;
+    bool failing = false;
 
     /// Only the thread that saves touches these.
     EventBatch held;

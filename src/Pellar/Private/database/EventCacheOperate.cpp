@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace pel {
@@ -37,6 +38,7 @@ constexpr const char* kSelectEvents = "SELECT rowid, * FROM ACCAlarmCache";
 
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
+constexpr std::uint32_t kRowsBetweenClocks = 64;
 
 template <class... Value>
 void Insert(Tabulix::CSQLite3Statement& statement, const Value&... values)
@@ -122,10 +124,12 @@ private:
 };
 
 /// Deletes the rows up to `upTo`, which the host has had, and clears `mark`. If they cannot be deleted, `mark` is set
-/// to `upTo` in the file's header, which a write reaches even when pages of the table are damaged.
-void ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo, std::int64_t& mark)
+/// to `upTo` in the file's header, which a write reaches even when pages of the table are damaged. Returns what kept
+/// the rows from being deleted.
+std::optional<Tabulix::CSQlite3Error> ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo,
+                                                      std::int64_t& mark)
 {
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
+    auto error = CEventCacheDBConn::ErrorOf([&] {
         connection.Begin();
         connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(upTo) +
                            "; PRAGMA user_version = 0");
@@ -133,7 +137,7 @@ void ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo, std::
     });
     if (!error) {
         mark = 0;
-        return;
+        return error;
     }
     CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
     if (upTo != mark && upTo <= std::numeric_limits<std::int32_t>::max()) {
@@ -142,11 +146,13 @@ void ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo, std::
             mark = upTo;
         });
     }
+    return error;
 }
 
-/// Hands over the rows after `mark` and returns true if it read them all. Otherwise it forgets those that the host has
-/// had.
-bool ReplayRows(CEventCacheDBConn& connection, const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
+/// Hands over the rows after `mark` and returns what kept it from reading them all. Then it forgets those that the host
+/// has had.
+std::optional<Tabulix::CSQlite3Error> ReplayRows(CEventCacheDBConn& connection,
+                                                 const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
 {
     std::int64_t last = mark; // The newest row that the host has had.
     std::int64_t forgotten = mark;
@@ -158,13 +164,14 @@ bool ReplayRows(CEventCacheDBConn& connection, const CEventCacheOperate::Receive
             if (rows.IsEnd())
                 return;
             const auto forgetAt = std::chrono::steady_clock::now() + kForgetEvery;
+            std::uint32_t count = 0;
             for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
                 CachedEvent event;
                 reader.ReadEvent(event);
                 const std::int64_t row = reader.Row();
                 receive(event, event.extra);
                 last = row;
-                if (std::chrono::steady_clock::now() >= forgetAt)
+                if (++count % kRowsBetweenClocks == 0 && std::chrono::steady_clock::now() >= forgetAt)
                     break;
             }
             if (rows.IsEnd())
@@ -175,7 +182,7 @@ bool ReplayRows(CEventCacheDBConn& connection, const CEventCacheOperate::Receive
         }
     });
     if (!error)
-        return true;
+        return error;
     // What the host has had must not come a second time, and what it has not had must stay. A fresh connection does
     // not trust the pages that the failed read left in its cache.
     if (last != forgotten) {
@@ -183,7 +190,7 @@ bool ReplayRows(CEventCacheDBConn& connection, const CEventCacheOperate::Receive
         if (connection.CreateDataBase())
             ForgetDelivered(connection, last, mark);
     }
-    return false;
+    return error;
 }
 
 } // namespace
@@ -193,25 +200,24 @@ CEventCacheOperate::File CEventCacheOperate::Open()
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     if (file != File::Closed || (!connection.IsOpen() && !connection.CreateDataBase()))
         return file;
+    File found = File::Closed;
     const auto error = CEventCacheDBConn::ErrorOf([&] {
-        if (!CreateUpdateDB()) {
-            file = File::Closed;
-        } else if (HasOurColumns(connection)) {
-            file = File::Ours;
-            Tabulix::CSQLite3Recordset rows;
-            connection.CSQLite3Conn::Execute("PRAGMA user_version", rows);
-            replayed = rows.GetInt(0);
-            rows = {};
-            if (replayed > 0)
-                ForgetDelivered(connection, replayed, replayed);
-        } else {
+        CreateUpdateDB();
+        if (!HasOurColumns(connection)) {
             PELLAR_LOG(Error, "Event cache", "Failed to use the cache file: its table ACCAlarmCache has other columns");
-            file = File::Foreign;
+            found = File::Foreign;
+            return;
         }
+        Tabulix::CSQLite3Recordset rows;
+        connection.CSQLite3Conn::Execute("PRAGMA user_version", rows);
+        replayed = rows.GetInt(0);
+        rows = {};
+        // A file that an earlier replay could neither read to its end nor delete from takes no more events.
+        const auto damage = replayed > 0 ? ForgetDelivered(connection, replayed, replayed) : std::nullopt;
+        found = damage && damage->IsDamagedFile() ? File::Damaged : File::Ours;
     });
-    if (error && error->IsNotADatabase())
-        file = File::Foreign;
-    if (file != File::Ours)
+    file = error && error->IsNotADatabase() ? File::Foreign : found;
+    if (file == File::Closed || file == File::Foreign)
         connection.Close();
     return file;
 }
@@ -270,8 +276,18 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     const File opened = Open();
-    const bool delivered = opened == File::Foreign ||
-                           (opened == File::Ours && ReplayRows(CEventCacheDBConn::Instance(), receive, replayed));
+    bool delivered = opened == File::Foreign;
+    if (opened == File::Ours || opened == File::Damaged) {
+        const auto error = ReplayRows(CEventCacheDBConn::Instance(), receive, replayed);
+        delivered = !error;
+        if (error && error->IsDamagedFile() && opened == File::Damaged) {
+            PELLAR_LOG(
+                Error, "Event cache",
+                "Failed to read the cache file, which was damaged at the last replay too; it is deleted with the "
+                "events that could not be read");
+            delivered = true;
+        }
+    }
     CEventCacheDBConn::Instance().Close();
     file = File::Closed;
     if (delivered)

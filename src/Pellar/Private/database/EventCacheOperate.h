@@ -23,11 +23,12 @@ public:
     /// Hands over every stored event in the order of storing, one in memory at a time, deletes what the host has had,
     /// and closes the connection for good. The file is deleted once it holds nothing that the host has not had: when
     /// it was read to its end, or is no database, or its table is not ours. After any other failure it keeps the rows
-    /// that were not read, for the next run.
+    /// that were not read, for the next run, unless it is found damaged at a second replay.
     void ReplayAndDelete(const Receiver& receive);
 
 private:
-    enum class File { Closed, Ours, Foreign };
+    /// `Damaged`: ours, but an earlier replay could neither read it to its end nor delete from it.
+    enum class File { Closed, Ours, Damaged, Foreign };
 
     /// Opens the file and makes sure of the table, unless that has been done. Tried afresh after each failure.
     File Open();
