@@ -148,14 +148,13 @@ public:
 
     void Deliver(const std::string& guid) { Deliver({guid, "gate", ""}); }
 
-    /// Waits until `count` problems have been logged that start with `prefix`. Every problem so far stays in
-    /// `problems`.
+    /// Waits until `count` lines have been logged that start with `prefix`. Every line so far stays in `seen`.
     void WaitForProblem(const std::string& prefix, int count = 1)
     {
         WaitUntil([&] {
-            for (std::string& line : log.TakeProblems())
-                problems.push_back(std::move(line));
-            return std::count_if(problems.begin(), problems.end(),
+            for (std::string& line : log.Take())
+                seen.push_back(std::move(line));
+            return std::count_if(seen.begin(), seen.end(),
                                  [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }) >= count;
         });
     }
@@ -170,7 +169,7 @@ public:
 
     Simulator::Site& site = Simulator::Site::Instance();
     LogCapture log;
-    Texts problems;
+    Texts seen;
     std::vector<Event> received;
     bool keepPictures = true;
     std::function<void()> duringCallback = [] {};
@@ -337,18 +336,59 @@ TEST_F(EventCache, AStaticObjectOfTheHostMayStopTheLibraryAtExit)
     ExpectNextRunToReplay(GuidsUpTo(2));
 }
 
+/// Another program holds a lock on a file that has the table, until the trouble ends.
+std::function<void()> Hold(const std::string& lock)
+{
+    Outsider().Run(kTable + ";"s + kIndex);
+    auto outsider = std::make_shared<Outsider>();
+    outsider->Run(lock);
+    return [outsider] { outsider->Run("ROLLBACK"); };
+}
+
 TEST_F(EventCache, ReplaysWhatAnEarlierRunLeftFirstAndARepeatedGuidOnce)
 {
     LeaveBehind(2);
     RunHost([](Host& host) {
+        // The lock makes one batch of the three, in which the repeated one fails alone.
+        const auto end = Hold("BEGIN IMMEDIATE");
         host.site.Raise(3, [](int i) { return Numbered(std::array{2, 0, 3}[i]); });
         host.site.WaitForDelivery();
+        host.WaitForProblem(kDatabaseError + "5,"s);
+        end();
         PellarHandleCacheEvents();
         EXPECT_EQ(host.Guids(), GuidsUpTo(4));
-        const Texts lines = host.log.Take();
+        Texts lines = host.seen;
+        for (std::string& line : host.log.Take())
+            lines.push_back(std::move(line));
         EXPECT_THAT(lines, Contains("INFO Event Cache: Table ACCAlarmCache has existed"));
         EXPECT_THAT(lines,
                     Contains(kDatabaseError + "19, error message: UNIQUE constraint failed: ACCAlarmCache.Guid"s));
+    });
+}
+
+TEST_F(EventCache, AReplayKilledPartWayHandsOverAgainOnlyItsLastSecond)
+{
+    constexpr int kSlowAt = 100, kKilledAt = 300;
+    LeaveBehind(1000);
+    RunHost(
+        [](Host& host) {
+            host.duringCallback = [&host] {
+                if (host.received.size() == kSlowAt)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                if (host.received.size() == kKilledAt)
+                    raise(SIGKILL);
+            };
+            PellarHandleCacheEvents();
+        },
+        SIGKILL);
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts all = GuidsUpTo(1000);
+        const std::size_t again = host.received.size() - (all.size() - kKilledAt);
+        // The second that ended at the slow event's successors is forgotten; what came after it comes again.
+        EXPECT_GT(host.received.size(), all.size() - kKilledAt);
+        EXPECT_LT(again, std::size_t{kKilledAt - kSlowAt});
+        EXPECT_EQ(host.Guids(), Texts(all.end() - static_cast<std::ptrdiff_t>(host.received.size()), all.end()));
     });
 }
 
@@ -461,15 +501,6 @@ struct Trouble {
 std::function<void()> Nothing()
 {
     return [] {};
-}
-
-/// Another program holds a lock on a file that has the table, until the trouble ends.
-std::function<void()> Hold(const std::string& lock)
-{
-    Outsider().Run(kTable + ";"s + kIndex);
-    auto outsider = std::make_shared<Outsider>();
-    outsider->Run(lock);
-    return [outsider] { outsider->Run("ROLLBACK"); };
 }
 
 std::vector<Trouble> Troubles()
