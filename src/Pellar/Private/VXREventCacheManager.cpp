@@ -29,8 +29,8 @@ public:
     void Run() override
     {
         EventBatch batch;
-        manager.queue.TakeAll(batch);
-        manager.EndSave(manager.SaveToDB(std::move(batch)));
+        const std::size_t bytes = manager.queue.TakeAll(batch);
+        manager.EndSave(manager.SaveToDB(std::move(batch), bytes));
     }
 
 private:
@@ -159,8 +159,8 @@ std::size_t CEventHardDiskCacheManager::Flush()
     running = false;
 
     EventBatch batch;
-    queue.TakeAll(batch);
-    NoteRoom(SaveToDB(std::move(batch)));
+    const std::size_t bytes = queue.TakeAll(batch);
+    NoteRoom(SaveToDB(std::move(batch), bytes));
     ReportRefused();
     return held.size();
 }
@@ -187,10 +187,9 @@ void CEventHardDiskCacheManager::CacheWorkerProc()
     }
 }
 
-bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch)
+bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
 {
-    for (const CachedEvent& record : batch)
-        heldSize += record.Size();
+    heldSize += bytes;
     if (held.empty()) {
         held.swap(batch);
     } else {

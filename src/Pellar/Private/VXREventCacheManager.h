@@ -66,8 +66,9 @@ private:
     /// `FlushAndStop` without the log. Returns how many records are still held.
     std::size_t Flush();
 
-    /// Runs on the message-loop thread, or on a thread that has stopped it. True if nothing is held any more.
-    bool SaveToDB(EventBatch&& batch);
+    /// Runs on the message-loop thread, or on a thread that has stopped it. `bytes` is what `TakeAll` returned for the
+    /// batch. True if nothing is held any more.
+    bool SaveToDB(EventBatch&& batch, std::size_t bytes);
 
     void EndSave(bool stored);
 
