@@ -629,6 +629,24 @@ TEST_F(EventCache, HeldEventsAreBoundedAndEachRunOfRefusedOnesIsCounted)
     });
 }
 
+TEST_F(EventCache, AnEventLargerThanTheBoundIsRefusedAtOnceWhileTheFileWorks)
+{
+    RunHost([](Host& host) {
+        host.keepPictures = false;
+        host.Deliver(Numbered(0));
+        WaitUntilStored(GuidOf(0));
+        Event large = Numbered(1);
+        large.picture = std::string((std::size_t{128} << 20) + 1, 'p');
+        host.Deliver(large);
+        host.Deliver(Numbered(2));
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), (Texts{GuidOf(0), GuidOf(2)}));
+        EXPECT_THAT(host.log.TakeProblems(),
+                    ElementsAre("ERROR [Event cache]: Failed to cache 1 events: the events held in memory have "
+                                "reached 128 MiB"));
+    });
+}
+
 TEST_F(EventCache, AReplayThatFailsPartWayLeavesOnlyWhatTheHostHasNotHad)
 {
     for (const auto& [failure, code] :

@@ -75,10 +75,12 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
     if (fits())
         return true;
     // A file that takes what it is given makes room soon; one that has just failed may not for a long time.
-    std::unique_lock lock(roomMutex);
-    room.wait(lock, [&] { return fits() || failing || !running; });
-    if (fits())
-        return true;
+    if (size <= kHeldBytes) {
+        std::unique_lock lock(roomMutex);
+        room.wait(lock, [&] { return fits() || failing || !running; });
+        if (fits())
+            return true;
+    }
     ++refused;
     return false;
 }
