@@ -73,9 +73,10 @@ class EventReader {
 public:
     explicit EventReader(Tabulix::CSQLite3Recordset& rows) : rows(rows) {}
 
-    /// Fills a fresh event from the current row.
+    /// Fills the event from the current row. Whatever a callback left in it is gone.
     void ReadEvent(CachedEvent& event) const
     {
+        static_cast<VXR::struVxrEventInfo&>(event) = {};
         ReadText(guid, event.Guid);
         event.iEventType = static_cast<std::int32_t>(rows.GetInt(eventType));
         event.iEventState = static_cast<std::int32_t>(rows.GetInt(eventState));
@@ -165,8 +166,8 @@ std::optional<Tabulix::CSQlite3Error> ReplayRows(CEventCacheDBConn& connection,
                 return;
             const auto forgetAt = std::chrono::steady_clock::now() + kForgetEvery;
             std::uint32_t count = 0;
+            CachedEvent event; // One for all rows, so that its extra text keeps its memory.
             for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
-                CachedEvent event;
                 reader.ReadEvent(event);
                 const std::int64_t row = reader.Row();
                 receive(event, event.extra);
