@@ -8,6 +8,7 @@
 
 #include <boost/thread/locks.hpp>
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -16,8 +17,10 @@ namespace {
 
 using Groundel::CMessageLoopWorkThread;
 
-// A file that failed a batch is given this long before the next try. Its events wait in memory meanwhile.
-constexpr std::chrono::seconds kRetryAfter{1};
+// A file that failed a batch is given this long before the next try, twice as long after each further failure, up to
+// the longest rest. Its events wait in memory meanwhile.
+constexpr std::chrono::seconds kFirstRest{1};
+constexpr std::chrono::seconds kLongestRest{32};
 
 } // namespace
 
@@ -140,6 +143,7 @@ void CEventHardDiskCacheManager::Start()
         const std::lock_guard sleeping(sleepMutex);
         stop = saving = false;
         retryAt.reset();
+        rest = kFirstRest;
     }
     arrived = true;
     CMessageLoopWorkThread::Instance().Start();
@@ -217,7 +221,8 @@ void CEventHardDiskCacheManager::EndSave(bool stored)
     {
         const std::lock_guard lock(sleepMutex);
         saving = false;
-        retryAt = stored ? std::nullopt : std::optional(Clock::now() + kRetryAfter);
+        retryAt = stored ? std::nullopt : std::optional(Clock::now() + rest);
+        rest = stored ? kFirstRest : std::min<Clock::duration>(rest * 2, kLongestRest);
     }
     wakeUp.notify_one();
     NoteRoom(stored);

@@ -103,6 +103,7 @@ private:
     bool stop = false;
     bool saving = false;
     std::optional<Clock::time_point> retryAt;
+    Clock::duration rest{};
 };
 
 } // namespace pel
