@@ -17,8 +17,8 @@ namespace pel {
 /// Where gateway threads leave events while caching is on.
 class CVXREventCacheManager : Groundel::CNonThreadSafe, public Groundel::CSingleton<CVXREventCacheManager> {
 public:
-    /// Queues a copy of the event, unless the events held in memory have reached their bound. Never waits for the
-    /// file. Returns false: the event has not reached the host.
+    /// Queues a copy of the event. At the bound of what is held in memory it waits for a file that works, and refuses
+    /// the event once the file has failed. Returns false: the event has not reached the host.
     bool AppendToCache(const VXR::struVxrEventInfo& event, const char* extra);
 
 private:
