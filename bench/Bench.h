@@ -21,6 +21,7 @@ void Compare(const std::string& what, const Body& pellar, const Body& floor, Tar
 void CompareRuns(const std::string& what, const Measurement& pellarSeconds, const Measurement& floorSeconds,
                  Target target);
 void LimitMemory(const std::string& what, const Measurement& megabytes, double limit);
+void CountAtLeast(const std::string& what, const Measurement& count, double minimum);
 
 void AddEventBenchmarks();
 void AddConfigBenchmarks();

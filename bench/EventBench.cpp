@@ -104,8 +104,7 @@ double CacheWithPellar()
     return InNewProcess([] {
         const double start = Now();
         DeliverEvents(kEvents);
-        // The replay's first event marks the last commit. Asked for at once, it would cut the worker's sleep short.
-        std::this_thread::sleep_for(std::chrono::milliseconds(110));
+        // The replay's first event comes after the last commit.
         return Replay(kEvents) - start;
     });
 }
@@ -199,6 +198,26 @@ double ReplayMemory()
     });
 }
 
+/// A run that offers 5,000 pictures of 200 KB while a folder stands where the file goes, so that they can only be
+/// held. Measures the process's peak in megabytes, or how many events reached the host.
+double HoldPictures(bool peakMegabytes)
+{
+    std::filesystem::remove_all(CacheFile());
+    std::filesystem::create_directory(CacheFile());
+    const double result = InNewProcess([&] {
+        DeliverEvents(5000, std::string(200'000, 'p'));
+        int count = 0;
+        pel::RegisterACSEventCallBack([](struVxrEventInfo*, const char*, void* user) { ++*static_cast<int*>(user); },
+                                      &count);
+        pel::PellarHandleCacheEvents();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return peakMegabytes ? static_cast<double>(usage.ru_maxrss) / 1024 : count;
+    });
+    std::filesystem::remove_all(CacheFile());
+    return result;
+}
+
 void Count(struVxrEventInfo*, const char*, void* count)
 {
     ++*static_cast<benchmark::IterationCount*>(count);
@@ -238,6 +257,10 @@ void AddEventBenchmarks()
     CompareRuns("cache 200,000 events", CacheWithPellar, CacheBare, {Target::RateAtLeast, 0.7});
     CompareRuns("replay 200,000 events", ReplayWithPellar, ReplayBare, {Target::RateAtLeast, 0.7});
     LimitMemory("peak added by replaying 2,000 pictures", ReplayMemory, 32);
+    LimitMemory(
+        "peak of 5,000 pictures offered to no file", [] { return HoldPictures(true); }, 256);
+    CountAtLeast(
+        "events replayed of those 5,000", [] { return HoldPictures(false); }, 500);
     // Last, since it ends caching in this process.
     Compare("deliver an event directly", DeliverWithPellar, DeliverBare, {Target::TimeAtMost, 1.5});
 }

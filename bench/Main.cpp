@@ -14,8 +14,9 @@ constexpr int kRepetitions = 5;
 
 struct Row {
     std::string what;
-    std::optional<Target> target; ///< None for a row about memory.
+    std::optional<Target> target; ///< None for a row about memory or a count.
     double megabyteLimit = 0;
+    double countAtLeast = 0; ///< Above 0 for a row about a count.
 };
 
 std::vector<Row> rows;
@@ -77,6 +78,9 @@ private:
             met = rate ? ratio >= row.target->ratio : ratio <= row.target->ratio;
             std::printf("%-44s %10s %10s %6.2f  %s %g", row.what.c_str(), Time(pellar).c_str(), Time(floor).c_str(),
                         ratio, rate ? "rate >=" : "time <=", row.target->ratio);
+        } else if (row.countAtLeast > 0) {
+            met = pellar >= row.countAtLeast;
+            std::printf("%-44s %10.0f %10s %6s  >= %g", row.what.c_str(), pellar, "", "", row.countAtLeast);
         } else {
             std::printf("%-44s %7.2f MB %10s %6s  < %g MB", row.what.c_str(), pellar, "", "", row.megabyteLimit);
         }
@@ -107,6 +111,12 @@ void LimitMemory(const std::string& what, const Measurement& megabytes, double l
 {
     rows.push_back({what, std::nullopt, limit});
     RegisterRuns(what, megabytes);
+}
+
+void CountAtLeast(const std::string& what, const Measurement& count, double minimum)
+{
+    rows.push_back({what, std::nullopt, 0, minimum});
+    RegisterRuns(what, count);
 }
 
 void Require(bool condition, const char* what)

@@ -28,6 +28,16 @@ bool CSQlite3Error::IsDamagedFile() const
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
+bool CSQlite3Error::IsNotADatabase() const
+{
+    return code == SQLITE_NOTADB;
+}
+
+bool CSQlite3Error::IsConstraint() const
+{
+    return code == SQLITE_CONSTRAINT;
+}
+
 bool CSQlite3Error::IsBusy() const
 {
     return code == SQLITE_BUSY;

@@ -25,6 +25,12 @@ public:
     /// The file is corrupt, or no database at all.
     bool IsDamagedFile() const;
 
+    /// The file is no database at all.
+    bool IsNotADatabase() const;
+
+    /// The statement broke a constraint of the table, such as a unique key, and changed nothing.
+    bool IsConstraint() const;
+
     /// Another connection kept its lock for longer than this one waits.
     bool IsBusy() const;
 

@@ -68,14 +68,17 @@ PELLAR_API char* PellarLibVersion();
 /// one thread at a time.
 PELLAR_API bool PellarInit(const PellarInitParam& param);
 
-/// Stops the gateway and saves the events that still wait to be cached. False if the library is not initialised. Call
-/// it before the library is unloaded.
+/// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
+/// in memory for the replay, and are counted in the log. False if the library is not initialised. Call it before the
+/// library is unloaded.
 PELLAR_API bool PellarUnInit();
 
-/// Until this is called, events go into the file "CacheEventTmp" beside the executable. It replays them in their order
-/// of arrival, after any that an earlier run left, on the calling thread, and deletes the file. From its start new
-/// events go straight to the callbacks, so they can overtake cached ones. Only the first call replays; others return
-/// at once. A file that cannot be read for now is logged and kept for the next run.
+/// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
+/// file does not take them (up to 128 MiB; newer ones are then refused and counted in the log). It replays them in
+/// their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread, and deletes the
+/// file. From its start new events go straight to the callbacks, so they can overtake cached ones. Only the first call
+/// replays; others return at once. A file that cannot be read to its end for now is logged and kept for the next run,
+/// with only the events that have not been replayed.
 PELLAR_API void PellarHandleCacheEvents();
 
 /// Adds a callback. Null is ignored, and a callback that is registered already keeps its first user pointer.

@@ -7,6 +7,8 @@
 #include <Groundel/Utilities.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -123,6 +125,43 @@ TEST_F(Unload, SavesQueuedEventsBesideTheExecutableForTheNextLoad)
     library.Find<decltype(pel::PellarHandleCacheEvents)>("_ZN3pel23PellarHandleCacheEventsEv")();
     EXPECT_EQ(replayed, 100);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(Unload, AnUnloadWithoutTheStopNeitherHangsNorLosesQueuedEvents)
+{
+    constexpr int kEvents = 3000;
+    const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
+    std::filesystem::remove(file);
+    std::fflush(nullptr);
+    if (const pid_t child = fork(); child == 0) {
+        alarm(30); // A hang ends here.
+        {
+            const Library library;
+            library.Init();
+            site.Raise(kEvents, [](int number) { return Simulator::Event(std::to_string(number), "gate", ""); });
+            site.WaitForDelivery();
+        }
+        // The gateway still holds the unloaded library's callback, so the site is not cleaned up.
+        std::_Exit(testing::Test::HasFailure());
+    } else {
+        int status = -1;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+    }
+
+    const Library library;
+    std::vector<std::string> replayed;
+    library.Find<decltype(pel::RegisterACSEventCallBack)>(
+        "_ZN3pel24RegisterACSEventCallBackEPFvPN3VXR16struVxrEventInfoEPKcPvES5_")(
+        [](pel::struVxrEventInfo* event, const char*, void* guids) {
+            static_cast<std::vector<std::string>*>(guids)->emplace_back(event->Guid);
+        },
+        &replayed);
+    library.Find<decltype(pel::PellarHandleCacheEvents)>("_ZN3pel23PellarHandleCacheEventsEv")();
+    std::vector<std::string> expected;
+    for (int number = 0; number < kEvents; ++number)
+        expected.push_back(std::to_string(number));
+    EXPECT_EQ(replayed, expected);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <Pellar/Private/CachedEvent.h>
 
+#include <cstring>
 #include <new>
 
 namespace pel {
@@ -24,6 +25,12 @@ CachedEvent::CachedEvent(const struVxrEventInfo& source, const char* extraText)
     : struVxrEventInfo(source), extra(extraText ? extraText : "")
 {
     SetPictures(BytesAt(source.PicData, source.PicDataLen), BytesAt(source.IDCardPicData, source.IDCardPicDataLen));
+}
+
+std::size_t CachedEvent::SizeOf(const struVxrEventInfo& source, const char* extraText)
+{
+    return sizeof(CachedEvent) + BytesAt(source.PicData, source.PicDataLen).size() +
+           BytesAt(source.IDCardPicData, source.IDCardPicDataLen).size() + (extraText ? std::strlen(extraText) : 0);
 }
 
 void CachedEvent::SetPictures(std::string_view picture, std::string_view idCardPicture)

@@ -23,6 +23,10 @@ public:
     /// Copies the bytes. An empty picture is a null pointer with length 0.
     void SetPictures(std::string_view picture, std::string_view idCardPicture);
 
+    /// The memory that a record made from this event takes at most, and that this record takes.
+    static std::size_t SizeOf(const struVxrEventInfo& source, const char* extraText);
+    std::size_t Size() const { return sizeof(CachedEvent) + PicDataLen + IDCardPicDataLen + extra.size(); }
+
     std::string extra;
 
 private:

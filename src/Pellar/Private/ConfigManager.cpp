@@ -2,7 +2,6 @@
 
 #include <Pellar/Private/Log.h>
 #include <Pellar/Private/VXREventCacheManager.h>
-#include <Pellar/Private/database/EventCacheOperate.h>
 
 namespace pel {
 namespace {
@@ -53,7 +52,7 @@ bool CConfigManager::UnInit()
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
     VXR::VXR_UnInit();
     // Not left to the unload: that holds the loader's lock, which a thread that still has work to do may need.
-    FlushCache();
+    CEventHardDiskCacheManager::Instance().FlushAndStop();
     inited = false;
     return true;
 }
@@ -61,9 +60,11 @@ bool CConfigManager::UnInit()
 void CConfigManager::HandleCacheEvents()
 {
     if (cacheEvents.exchange(false)) {
-        // Afterwards every cached event is in the file, and this thread has the connection to itself.
-        FlushCache();
-        CEventCacheOperate::Instance().ReplayAndDelete(
+        WaitForAppends();
+        // Afterwards every cached event is in the file or held, and this thread has the connection to itself.
+        CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
+        disk.FlushAndStop();
+        disk.ReplayAndDelete(
             [this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
     PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");
@@ -102,10 +103,10 @@ bool CConfigManager::TryToCache(const struVxrEventInfo* event, const char* extra
     return true;
 }
 
-void CConfigManager::FlushCache()
+void CConfigManager::WaitForAppends()
 {
+    // Released at once: a gateway thread that comes later sees that caching has ended, and must not wait for the file.
     const boost::unique_lock<boost::shared_mutex> lock(appending);
-    CEventHardDiskCacheManager::Instance().FlushAndStop();
 }
 
 } // namespace pel

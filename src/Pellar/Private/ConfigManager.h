@@ -43,8 +43,8 @@ private:
     /// False if caching has ended meanwhile.
     bool TryToCache(const struVxrEventInfo* event, const char* extra);
 
-    /// Waits for the threads that are appending, saves all that they have queued and stops the cache's threads.
-    void FlushCache();
+    /// Once caching has ended: returns when no thread is still appending an event.
+    void WaitForAppends();
 
     bool inited = false;
     CallbackMap<ACSEventCallBack> eventCallbacks;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace pel {
 namespace {
@@ -26,6 +27,7 @@ void EventQueue::Push(CachedEvent&& record)
         ReportWait("full, waiting");
         notFull.wait(lock);
     }
+    bytes += record.Size();
     items.push_back(std::move(record));
     notEmpty.notify_one();
 }
@@ -38,13 +40,16 @@ void EventQueue::PopAll(EventBatch& out)
         notEmpty.wait(lock);
     }
     out.swap(items);
+    bytes = 0;
     notFull.notify_one();
 }
 
-bool EventQueue::IsEmpty()
+std::size_t EventQueue::TakeAll(EventBatch& out)
 {
     const std::lock_guard lock(mutex);
-    return items.empty();
+    out.swap(items);
+    notFull.notify_one();
+    return std::exchange(bytes, 0);
 }
 
 } // namespace pel

@@ -18,10 +18,13 @@ public:
     /// Waits while the queue is empty, then moves all of it into `out`, which must be empty.
     void PopAll(EventBatch& out);
 
-    bool IsEmpty();
+    /// Moves all that is queued into `out`, which must be empty, without waiting. Returns the `Size` of the records
+    /// moved, added up.
+    std::size_t TakeAll(EventBatch& out);
 
 private:
     EventBatch items;
+    std::size_t bytes = 0;
     std::mutex mutex;
     std::condition_variable notEmpty;
     std::condition_variable notFull;

@@ -1,33 +1,44 @@
 #include <Pellar/Private/VXREventCacheManager.h>
 
+#include <Pellar/Private/FixedText.h>
 #include <Pellar/Private/Log.h>
 #include <Pellar/Private/database/EventCacheDBConn.h>
-#include <Pellar/Private/database/EventCacheOperate.h>
 
 #include <Groundel/MessageLoop.h>
 
 #include <boost/thread/locks.hpp>
 
-#include <chrono>
+#include <algorithm>
+#include <string>
+#include <unordered_set>
 
 namespace pel {
 namespace {
 
 using Groundel::CMessageLoopWorkThread;
 
-constexpr std::chrono::milliseconds kIdleSleep{100};
-
-class CSaveCacheTask final : public Groundel::CTask {
-public:
-    explicit CSaveCacheTask(EventBatch batch) : batch(std::move(batch)) {}
-
-    void Run() override { CEventHardDiskCacheManager::SaveToDB(batch); }
-
-private:
-    EventBatch batch;
-};
+// A file that failed a batch is given this long before the next try, twice as long after each further failure, up to
+// the longest rest. Its events wait in memory meanwhile.
+constexpr std::chrono::seconds kFirstRest{1};
+constexpr std::chrono::seconds kLongestRest{32};
 
 } // namespace
+
+/// Saves all that is queued and held. It owns no records, so a task that is destroyed unrun loses none.
+class CEventHardDiskCacheManager::SaveTask final : public Groundel::CTask {
+public:
+    explicit SaveTask(CEventHardDiskCacheManager& manager) : manager(manager) {}
+
+    void Run() override
+    {
+        EventBatch batch;
+        const std::size_t bytes = manager.queue.TakeAll(batch);
+        manager.EndSave(manager.SaveToDB(std::move(batch), bytes));
+    }
+
+private:
+    CEventHardDiskCacheManager& manager;
+};
 
 bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, const char* extra)
 {
@@ -35,8 +46,8 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
     PELLAR_LOG(Info, "[Event cache]", "Maxium event caches count, event will be saved to cache database .");
     try {
         CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
-        disk.queue.Push(CachedEvent(event, extra));
-        disk.Start();
+        if (disk.Accepts(CachedEvent::SizeOf(event, extra)))
+            disk.Queue(CachedEvent(event, extra));
     } catch (const std::exception& error) {
         // Out of memory or threads. An exception would end the gateway's thread, and the process with it.
         PELLAR_LOG(Fatal, "Event cache", "Failed to cache an event, error message: %s", error.what());
@@ -56,65 +67,183 @@ CEventHardDiskCacheManager& CEventHardDiskCacheManager::Instance()
 
 CEventHardDiskCacheManager::~CEventHardDiskCacheManager()
 {
-    FlushAndStop();
+    if (const std::size_t lost = Flush())
+        PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they are lost",
+                   std::to_string(lost).c_str());
 }
 
-void CEventHardDiskCacheManager::Start()
+bool CEventHardDiskCacheManager::Accepts(std::size_t size)
 {
-    if (worker.joinable())
-        return;
-    CMessageLoopWorkThread::Instance().Start();
-    StartWorker();
+    const auto fits = [&] { return heldBytes + size <= kHeldBytes; };
+    if (fits())
+        return true;
+    // A file that takes what it is given makes room soon; one that has just failed may not for a long time.
+    if (size <= kHeldBytes) {
+        std::unique_lock lock(roomMutex);
+        room.wait(lock, [&] { return fits() || failing || !running; });
+        if (fits())
+            return true;
+    }
+    ++refused;
+    return false;
+}
+
+void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
+{
+    heldBytes += record.Size();
+    queue.Push(std::move(record));
+    ReportRefused();
+    if (!arrived.exchange(true)) {
+        // The worker either has yet to look at `arrived`, or waits and is woken.
+        {
+            const std::lock_guard lock(sleepMutex);
+        }
+        wakeUp.notify_one();
+    }
+    Start();
 }
 
 void CEventHardDiskCacheManager::FlushAndStop()
 {
+    if (const std::size_t kept = Flush())
+        PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they stay in memory",
+                   std::to_string(kept).c_str());
+}
+
+void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Receiver& receive)
+{
+    std::unordered_set<std::string_view> heldGuids;
+    for (const CachedEvent& record : held)
+        heldGuids.insert(TextIn(record.Guid));
+
+    std::unordered_set<std::string> delivered;
+    CEventCacheOperate::Instance().ReplayAndDelete([&](VXR::struVxrEventInfo& event, const std::string& extra) {
+        if (!heldGuids.empty() && heldGuids.count(TextIn(event.Guid)) != 0)
+            delivered.emplace(TextIn(event.Guid));
+        receive(event, extra);
+    });
+    for (CachedEvent& record : held) {
+        if (delivered.emplace(TextIn(record.Guid)).second)
+            receive(record, record.extra);
+    }
+
+    held.clear();
+    heldBytes -= std::exchange(heldSize, 0);
+}
+
+void CEventHardDiskCacheManager::Start()
+{
+    if (running)
+        return;
+    std::unique_lock lock(control, std::try_to_lock);
+    // While a stop runs, the record waits in the queue: the stop or the next record saves it.
+    if (!lock.owns_lock() || running)
+        return;
     {
-        const std::lock_guard lock(sleepMutex);
+        const std::lock_guard sleeping(sleepMutex);
+        stop = saving = false;
+        retryAt.reset();
+        rest = kFirstRest;
+    }
+    arrived = true;
+    CMessageLoopWorkThread::Instance().Start();
+    worker = std::thread(&CEventHardDiskCacheManager::CacheWorkerProc, this);
+    running = true;
+}
+
+std::size_t CEventHardDiskCacheManager::Flush()
+{
+    const std::lock_guard lock(control);
+    {
+        const std::lock_guard sleeping(sleepMutex);
         stop = true;
     }
-    stopped.notify_one();
+    wakeUp.notify_one();
     if (worker.joinable())
         worker.join();
-
-    PostQueued();
     CMessageLoopWorkThread::Instance().Stop();
-}
+    running = false;
 
-void CEventHardDiskCacheManager::SaveToDB(const EventBatch& batch)
-{
-    try {
-        CEventCacheOperate::Instance().OpenOnce();
-        CEventCacheOperate::InsertEvents(batch);
-    } catch (const std::exception& error) {
-        PELLAR_LOG(Fatal, "Event cache", "Failed to save cached events, error message: %s", error.what());
-    }
-}
-
-void CEventHardDiskCacheManager::StartWorker()
-{
-    stop = false;
-    worker = std::thread(&CEventHardDiskCacheManager::CacheWorkerProc, this);
+    EventBatch batch;
+    const std::size_t bytes = queue.TakeAll(batch);
+    NoteRoom(SaveToDB(std::move(batch), bytes));
+    ReportRefused();
+    return held.size();
 }
 
 void CEventHardDiskCacheManager::CacheWorkerProc()
 {
+    std::unique_lock lock(sleepMutex);
     while (!stop) {
-        if (PostQueued())
+        // One save at a time: what arrives while it runs makes the next batch, so a burst is written in few.
+        if (saving || (!retryAt && !arrived)) {
+            wakeUp.wait(lock);
             continue;
-        std::unique_lock lock(sleepMutex);
-        stopped.wait_for(lock, kIdleSleep, [this] { return stop.load(); });
+        }
+        if (retryAt && Clock::now() < *retryAt) {
+            wakeUp.wait_until(lock, *retryAt);
+            continue;
+        }
+        saving = true;
+        arrived = false;
+        lock.unlock();
+        const bool posted = CMessageLoopWorkThread::Instance().PostTask(new SaveTask(*this));
+        lock.lock();
+        saving = saving && posted;
     }
 }
 
-bool CEventHardDiskCacheManager::PostQueued()
+bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
 {
-    if (queue.IsEmpty())
-        return false;
-    EventBatch batch;
-    queue.PopAll(batch);
-    CMessageLoopWorkThread::Instance().PostTask(new CSaveCacheTask(std::move(batch)));
-    return true;
+    heldSize += bytes;
+    if (held.empty()) {
+        held.swap(batch);
+    } else {
+        for (CachedEvent& record : batch)
+            held.push_back(std::move(record));
+    }
+
+    bool stored = false;
+    try {
+        stored = CEventCacheOperate::Instance().InsertEvents(held);
+    } catch (const std::exception& error) {
+        PELLAR_LOG(Fatal, "Event cache", "Failed to save cached events, error message: %s", error.what());
+    }
+    if (stored) {
+        held.clear();
+        heldBytes -= std::exchange(heldSize, 0);
+    }
+    return stored;
+}
+
+void CEventHardDiskCacheManager::EndSave(bool stored)
+{
+    {
+        const std::lock_guard lock(sleepMutex);
+        saving = false;
+        retryAt = stored ? std::nullopt : std::optional(Clock::now() + rest);
+        rest = stored ? kFirstRest : std::min<Clock::duration>(rest * 2, kLongestRest);
+    }
+    wakeUp.notify_one();
+    NoteRoom(stored);
+}
+
+void CEventHardDiskCacheManager::NoteRoom(bool stored)
+{
+    {
+        const std::lock_guard lock(roomMutex);
+        failing = !stored;
+    }
+    room.notify_all();
+}
+
+void CEventHardDiskCacheManager::ReportRefused()
+{
+    if (refused == 0)
+        return;
+    if (const std::size_t count = refused.exchange(0))
+        PELLAR_LOG(Error, "[Event cache]", "Failed to cache %s events: the events held in memory have reached %s MiB",
+                   std::to_string(count).c_str(), std::to_string(kHeldBytes >> 20).c_str());
 }
 
 } // namespace pel

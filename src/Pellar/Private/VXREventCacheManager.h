@@ -1,12 +1,15 @@
 #pragma once
 
 #include <Pellar/Private/EventQueue.h>
+#include <Pellar/Private/database/EventCacheOperate.h>
 
 #include <Groundel/Singleton.h>
 
 #include <boost/thread/shared_mutex.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <thread>
 
 namespace pel {
@@ -14,7 +17,8 @@ namespace pel {
 /// Where gateway threads leave events while caching is on.
 class CVXREventCacheManager : Groundel::CNonThreadSafe, public Groundel::CSingleton<CVXREventCacheManager> {
 public:
-    /// Queues a copy of the event, waiting while the queue is full. Returns false: the event has not reached the host.
+    /// Queues a copy of the event. At the bound of what is held in memory it waits for a file that works, and refuses
+    /// the event once the file has failed. Returns false: the event has not reached the host.
     bool AppendToCache(const VXR::struVxrEventInfo& event, const char* extra);
 
 private:
@@ -23,37 +27,83 @@ private:
 };
 
 /// Moves queued events to the file: a worker thread takes all that is queued and posts it, as one batch, to the
-/// message-loop thread, which writes it. `Start` and `FlushAndStop` are called from one thread at a time.
+/// message-loop thread, which writes it. While the file does not take a batch, its events are held in memory, ahead of
+/// later ones, and tried again; all that is queued or held stays within `kHeldBytes`. Beyond it a gateway thread waits
+/// for a file that works, and has its event refused by one that fails.
 class CEventHardDiskCacheManager : Groundel::CNonThreadSafe {
 public:
+    /// Records and pictures, queued or held, in all.
+    static constexpr std::size_t kHeldBytes = std::size_t{128} << 20;
+
     static CEventHardDiskCacheManager& Instance();
 
     ~CEventHardDiskCacheManager();
 
-    /// Starts both threads unless they run.
-    void Start();
+    /// Whether a record of this size stays within the bound. While the file takes what it is given, this waits for the
+    /// save that makes room; after a failed save, it refuses at once. A refusal is counted, and logged when its run
+    /// ends.
+    bool Accepts(std::size_t size);
 
-    /// Saves all that is queued or posted and ends both threads. Nothing may be pushed meanwhile.
+    /// Queues the record and starts the threads unless they run or are being stopped. Called by one thread at a time,
+    /// after `Accepts`; it never waits for the file.
+    void Queue(CachedEvent&& record);
+
+    /// Ends both threads and gives all that is queued or held one more try at the file, on the calling thread. What
+    /// still cannot be written stays held, and is counted in the log.
     void FlushAndStop();
 
-    /// Runs on the message-loop thread.
-    static void SaveToDB(const EventBatch& batch);
-
-    EventQueue queue{10'000'000};
+    /// After `FlushAndStop`, with nothing queued any more: hands over the file's events and then the held ones, in
+    /// their order of arrival and each `Guid` once, and closes the file for good.
+    void ReplayAndDelete(const CEventCacheOperate::Receiver& receive);
 
 private:
-    void StartWorker();
+    using Clock = std::chrono::steady_clock;
+    class SaveTask;
+
+    void Start();
     void CacheWorkerProc();
 
-    /// False if nothing was queued.
-    bool PostQueued();
+    /// `FlushAndStop` without the log. Returns how many records are still held.
+    std::size_t Flush();
 
+    /// Runs on the message-loop thread, or on a thread that has stopped it. `bytes` is what `TakeAll` returned for the
+    /// batch. True if nothing is held any more.
+    bool SaveToDB(EventBatch&& batch, std::size_t bytes);
+
+    void EndSave(bool stored);
+
+    /// Wakes the threads that wait for room, after a save.
+    void NoteRoom(bool stored);
+
+    /// Logs the refused events since the last line.
+    void ReportRefused();
+
+    EventQueue queue{10'000'000};
+    std::atomic<std::size_t> heldBytes{0};
+    std::atomic<std::size_t> refused{0};
+
+    // Where a gateway thread waits for room while the file works.
+    std::mutex roomMutex;
+    std::condition_variable room;
+    bool failing = false;
+
+    /// Only the thread that saves touches these.
+    EventBatch held;
+    std::size_t heldSize = 0;
+
+    // `Start` and `FlushAndStop` take turns. A gateway thread only tries, and never waits for a stop.
+    std::mutex control;
+    std::atomic<bool> running{false};
     std::thread worker;
-    std::atomic<bool> stop{false};
 
-    // Only `stop` cuts the worker's sleep short; new events do not, so that a burst becomes one batch.
+    // The worker waits for one of these. `arrived` is set without the mutex, which the setter then takes once.
     std::mutex sleepMutex;
-    std::condition_variable stopped;
+    std::condition_variable wakeUp;
+    std::atomic<bool> arrived{false};
+    bool stop = false;
+    bool saving = false;
+    std::optional<Clock::time_point> retryAt;
+    Clock::duration rest{};
 };
 
 } // namespace pel

@@ -4,7 +4,28 @@
 
 #include <Groundel/Utilities.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace pel {
+namespace {
+
+/// Makes the file, empty, for its owner's eyes only: it holds card numbers and identity-card pictures. SQLite gives
+/// its journal the same permissions. A file that exists keeps the permissions it has.
+void CreateForOwner(const std::string& path)
+{
+#ifndef _WIN32
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (file >= 0)
+        close(file);
+#else
+    static_cast<void>(path);
+#endif
+}
+
+} // namespace
 
 std::string CEventCacheDBConn::Path()
 {
@@ -13,7 +34,9 @@ std::string CEventCacheDBConn::Path()
 
 bool CEventCacheDBConn::CreateDataBase()
 {
-    return !ErrorOf([this] { Open(Path(), true, ""); });
+    const std::string path = Path();
+    CreateForOwner(path);
+    return !ErrorOf([&] { Open(path, true, ""); });
 }
 
 bool CEventCacheDBConn::Execute(const std::string& statement)
