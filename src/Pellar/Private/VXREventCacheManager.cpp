@@ -22,6 +22,13 @@ using Groundel::CMessageLoopWorkThread;
 constexpr std::chrono::seconds kFirstRest{1};
 constexpr std::chrono::seconds kLongestRest{32};
 
+/// boost's deque steps from a null block pointer in `clear` when it has never held a record.
+void Empty(EventBatch& batch)
+{
+    if (!batch.empty())
+        batch.clear();
+}
+
 } // namespace
 
 /// Saves all that is queued and held. It owns no records, so a task that is destroyed unrun loses none.
@@ -127,7 +134,7 @@ void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Recei
             receive(record, record.extra);
     }
 
-    held.clear();
+    Empty(held);
     heldBytes -= std::exchange(heldSize, 0);
 }
 
@@ -210,7 +217,7 @@ bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
         PELLAR_LOG(Fatal, "Event cache", "Failed to save cached events, error message: %s", error.what());
     }
     if (stored) {
-        held.clear();
+        Empty(held);
         heldBytes -= std::exchange(heldSize, 0);
     }
     return stored;
