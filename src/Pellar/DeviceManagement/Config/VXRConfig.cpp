@@ -42,7 +42,10 @@ template <class T>
 bool AbstractVXRConfigParams<T>::GetConfigParams(const std::string& indexCode, T& config)
 {
     try {
-        const std::string request = Locked<T>([&] { return Prepared(config); });
+        const std::string request = Locked<T>([&] {
+            Prepare(config);
+            return getRequestXml;
+        });
         const GatewayReply reply = ReadFromGateway(indexCode, request, LOG4CXX_LOCATION);
         if (!reply)
             return false;
@@ -71,18 +74,17 @@ bool AbstractVXRConfigParams<T>::SetConfigParams(const std::string& indexCode, c
 }
 
 template <class T>
-std::string AbstractVXRConfigParams<T>::Prepared(const T& config)
+void AbstractVXRConfigParams<T>::Prepare(const T& config)
 {
     params = config;
     DropIfHoarded(getValues);
     InitParams();
-    return getRequestXml;
 }
 
 template <class T>
 bool AbstractVXRConfigParams<T>::Filled(T& config, const char* reply)
 {
-    Prepared(config);
+    Prepare(config);
     try {
         if (!ParseParamsXML(reply))
             return false;

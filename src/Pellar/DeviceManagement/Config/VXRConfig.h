@@ -54,8 +54,8 @@ protected:
     std::map<std::string, std::pair<std::string, std::string>> setValues; ///< Key to (cfgValue, optValue).
 
 private:
-    /// The first half of a read, under the class's lock: takes the caller's input and returns the request document.
-    std::string Prepared(const T& config);
+    /// The first half of a read, under the class's lock: takes the caller's input and writes the request document.
+    void Prepare(const T& config);
 
     /// The second half, under the class's lock: prepares again from the caller's input, so that the members hold this
     /// call's state, then reads the reply into `config`. False, with `config` unchanged, if the reply is refused.
