@@ -39,20 +39,6 @@ bool CEventCacheDBConn::CreateDataBase()
     return !ErrorOf([&] { Open(path, true, ""); });
 }
 
-bool CEventCacheDBConn::Execute(const std::string& statement)
-{
-    return !ErrorOf([&] { CSQLite3Conn::Execute(statement); });
-}
-
-bool CEventCacheDBConn::Query(const std::string& statement, Tabulix::CSQLite3Recordset& rows)
-{
-    try {
-        return CSQLite3Conn::Execute(statement, rows);
-    } catch (const Tabulix::CSQlite3Error&) {
-        return false;
-    }
-}
-
 void CEventCacheDBConn::LogError(const Tabulix::CSQlite3Error& error)
 {
     PELLAR_LOG(Fatal, "Event cache", "data base error, error code: %d, error message: %s", error.Code(), error.what());

@@ -17,12 +17,6 @@ public:
     /// Opens the file, creating it if need be. A failure is logged.
     bool CreateDataBase();
 
-    /// A failure is logged.
-    bool Execute(const std::string& statement);
-
-    /// A failure is not logged.
-    bool Query(const std::string& statement, Tabulix::CSQLite3Recordset& rows);
-
     /// Runs `action`. If the database fails it, the error is logged and returned.
     template <class Action>
     static std::optional<Tabulix::CSQlite3Error> ErrorOf(const Action& action)

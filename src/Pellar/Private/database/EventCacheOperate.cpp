@@ -160,8 +160,7 @@ std::optional<Tabulix::CSQlite3Error> ReplayRows(CEventCacheDBConn& connection,
     const auto error = CEventCacheDBConn::ErrorOf([&] {
         for (;;) {
             Tabulix::CSQLite3Recordset rows;
-            connection.CSQLite3Conn::Execute(
-                kSelectEvents + (" WHERE rowid > " + std::to_string(last)) + " ORDER BY rowid", rows);
+            connection.Execute(kSelectEvents + (" WHERE rowid > " + std::to_string(last)) + " ORDER BY rowid", rows);
             if (rows.IsEnd())
                 return;
             const auto forgetAt = std::chrono::steady_clock::now() + kForgetEvery;
@@ -210,7 +209,7 @@ CEventCacheOperate::File CEventCacheOperate::Open()
             return;
         }
         Tabulix::CSQLite3Recordset rows;
-        connection.CSQLite3Conn::Execute("PRAGMA user_version", rows);
+        connection.Execute("PRAGMA user_version", rows);
         replayed = rows.GetInt(0);
         rows = {};
         // A file that an earlier replay could neither read to its end nor delete from takes no more events.
@@ -226,7 +225,7 @@ CEventCacheOperate::File CEventCacheOperate::Open()
 bool CEventCacheOperate::CreateUpdateDB()
 {
     Tabulix::CSQLite3Recordset rows;
-    CEventCacheDBConn::Instance().CSQLite3Conn::Execute(kCountTables, rows);
+    CEventCacheDBConn::Instance().Execute(kCountTables, rows);
     if (!rows.IsEnd() && rows.GetInt(0) > 0) {
         PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         return true;
@@ -237,7 +236,7 @@ bool CEventCacheOperate::CreateUpdateDB()
 
 bool CEventCacheOperate::CreateDB()
 {
-    CEventCacheDBConn::Instance().CSQLite3Conn::Execute(kCreateTable);
+    CEventCacheDBConn::Instance().Execute(kCreateTable);
     return true;
 }
 
