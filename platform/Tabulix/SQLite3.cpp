@@ -112,7 +112,9 @@ void CSQLite3Conn::Open(const std::string& path, bool create, const std::string&
     if (!key.empty())
         throw CSQlite3Error(SQLITE_MISUSE, "encryption is not offered");
 
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // A symbolic link in the file's place is refused, and so is one in its journal's.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, Release> opened(raw);

@@ -83,8 +83,9 @@ private:
 
 class PLATFORM_API CSQLite3Conn {
 public:
-    /// Opens the file at a UTF-8 path; with `create`, makes it if it is missing. Encryption is not offered, so `key`
-    /// must be empty.
+    /// Opens the file at a UTF-8 path; with `create`, makes it if it is missing. A symbolic link at the path is not
+    /// followed, and neither is one in the place of the file's journal. Encryption is not offered, so `key` must be
+    /// empty.
     void Open(const std::string& path, bool create, const std::string& key);
     void Close();
     bool IsOpen() const { return handle != nullptr; }

@@ -18,6 +18,8 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -53,9 +55,42 @@ std::string CacheFile()
     return hostFolder + "CacheEventTmp";
 }
 
+std::string Aside()
+{
+    return CacheFile() + ".unreadable";
+}
+
 bool FolderIsEmpty()
 {
     return std::filesystem::is_empty(hostFolder);
+}
+
+/// The names in the folder, sorted.
+Texts Names()
+{
+    Texts names;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 0777;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void Overwrite(const std::string& path, std::streamoff offset, const std::string& bytes)
+{
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).seekp(offset) << bytes;
 }
 
 /// A connection of some other program to the cache file.
@@ -93,6 +128,12 @@ void WaitUntil(const std::function<bool()>& condition)
 void WaitUntilStored(const std::string& guid)
 {
     WaitUntil([&] { return !Outsider().Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '" + guid + "'").empty(); });
+}
+
+/// Orders the identifiers below as they were made.
+bool ByNumber(const std::string& left, const std::string& right)
+{
+    return std::stoi(left.substr(left.find('-') + 1)) < std::stoi(right.substr(right.find('-') + 1));
 }
 
 /// Identifiers whose sorted order is not their order of arrival.
@@ -221,13 +262,46 @@ protected:
         RunHost([&](Host& host) { host.site.Raise(count, Numbered); });
     }
 
+    /// And that only what was put aside stays.
     static void ExpectNextRunToReplay(const Texts& guids)
     {
+        const bool aside = std::filesystem::exists(std::filesystem::symlink_status(Aside()));
         RunHost([&](Host& host) {
             PellarHandleCacheEvents();
             EXPECT_EQ(host.Guids(), guids);
         });
-        EXPECT_TRUE(FolderIsEmpty());
+        EXPECT_EQ(Names(), aside ? Texts{"CacheEventTmp.unreadable"} : Texts{});
+    }
+
+    /// Hands over, in rowid order and each once, every row that a reader can reach by its rowid, and puts the file
+    /// aside with a count of what it cannot. Where damage leaves the order of a page in doubt, more may be read than
+    /// the reader finds, and rows whose text is damaged are given as they read.
+    static void ExpectReplayOfWhatCanBeRead(int stored, const Texts& readable, bool exact)
+    {
+        RunHost([&](Host& host) {
+            PellarHandleCacheEvents();
+            const std::string aside = "ERROR Event cache: Failed to use the cache file, since it is damaged, and ";
+            if (exact) {
+                EXPECT_EQ(host.Guids(), readable);
+                EXPECT_THAT(host.log.TakeProblems(),
+                            Contains(aside + std::to_string(stored - readable.size()) +
+                                     " cached events in it could not be read; it is kept as " + Aside()));
+                return;
+            }
+            const Texts all = GuidsUpTo(stored);
+            const std::set<std::string> made(all.begin(), all.end());
+            const auto intact = [&](const Texts& guids) {
+                Texts ours;
+                std::copy_if(guids.begin(), guids.end(), std::back_inserter(ours),
+                             [&](const std::string& guid) { return made.count(guid) != 0; });
+                return ours;
+            };
+            const Texts delivered = intact(host.Guids()), found = intact(readable);
+            EXPECT_TRUE(std::includes(all.begin(), all.end(), delivered.begin(), delivered.end(), ByNumber));
+            EXPECT_TRUE(std::includes(delivered.begin(), delivered.end(), found.begin(), found.end(), ByNumber));
+            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(aside)));
+        });
+        EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
     }
 
     TempFolder folder;
@@ -496,6 +570,7 @@ struct Trouble {
     std::string logged;
     int bites = 1;
     bool fileStays = false;
+    bool putAside = false;
 };
 
 std::function<void()> Nothing()
@@ -526,14 +601,16 @@ std::vector<Trouble> Troubles()
              std::ofstream(CacheFile()) << Repeat("not a database ", 1000);
              return Nothing();
          },
-         kDatabaseError + "26,"s},
+         kDatabaseError + "26,"s, 1, false, true},
         {"ForeignTable",
          [] {
              Outsider().Run("CREATE TABLE ACCAlarmCache(Guid TEXT, Reading REAL); INSERT INTO ACCAlarmCache "
                             "VALUES ('someone else''s', 1.5)");
              return Nothing();
          },
-         "ERROR Event cache: Failed to use the cache file: its table ACCAlarmCache has other columns"},
+         "ERROR Event cache: Failed to use the cache file, since its table ACCAlarmCache has other columns; it is "
+         "kept as ",
+         1, false, true},
         {"FolderInItsPlace",
          [] {
              std::filesystem::create_directory(CacheFile());
@@ -571,6 +648,7 @@ TEST_P(EventCacheTrouble, EachEventReachesTheHostOnceAndInOrder)
         EXPECT_EQ(host.received.size(), kEvents + 1U);
     });
     EXPECT_EQ(std::filesystem::exists(CacheFile()), GetParam().fileStays);
+    EXPECT_EQ(std::filesystem::exists(Aside()), GetParam().putAside);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheTrouble, testing::ValuesIn(Troubles()),
@@ -649,68 +727,143 @@ TEST_F(EventCache, AnEventLargerThanTheBoundIsRefusedAtOnceWhileTheFileWorks)
 
 TEST_F(EventCache, AReplayThatFailsPartWayLeavesOnlyWhatTheHostHasNotHad)
 {
-    for (const auto& [failure, code] :
-         {std::pair{FailingReads::Failure::IoError, "10,"}, {FailingReads::Failure::ShortRead, "11,"}}) {
-        RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
-        RunHost([failure = failure, code = code](Host& host) {
-            const FailingReads reads(100, 1, failure);
-            PellarHandleCacheEvents();
-            EXPECT_EQ(reads.Failed(), 1);
-            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(kDatabaseError + std::string(code))));
-            const std::size_t delivered = host.received.size();
-            EXPECT_GT(delivered, 0U);
-            EXPECT_LT(delivered, std::size_t{kEvents});
-            EXPECT_EQ(host.Guids(), GuidsUpTo(delivered));
-            EXPECT_EQ(Outsider().Run("SELECT count(*) FROM ACCAlarmCache"), Texts{std::to_string(kEvents - delivered)});
-        });
-        const std::size_t left = std::stoul(Outsider().Run("SELECT count(*) FROM ACCAlarmCache").at(0));
-        const Texts all = GuidsUpTo(kEvents);
-        ExpectNextRunToReplay(Texts(all.end() - static_cast<std::ptrdiff_t>(left), all.end()));
+    RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
+    RunHost([](Host& host) {
+        const FailingReads reads(100, 1, FailingReads::Failure::IoError);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(reads.Failed(), 1);
+        EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(kDatabaseError + "10,"s)));
+        const std::size_t delivered = host.received.size();
+        EXPECT_GT(delivered, 0U);
+        EXPECT_LT(delivered, std::size_t{kEvents});
+        EXPECT_EQ(host.Guids(), GuidsUpTo(delivered));
+        EXPECT_EQ(Outsider().Run("SELECT count(*) FROM ACCAlarmCache"), Texts{std::to_string(kEvents - delivered)});
+    });
+    const std::size_t left = std::stoul(Outsider().Run("SELECT count(*) FROM ACCAlarmCache").at(0));
+    const Texts all = GuidsUpTo(kEvents);
+    ExpectNextRunToReplay(Texts(all.end() - static_cast<std::ptrdiff_t>(left), all.end()));
+}
+
+TEST_F(EventCache, APageThatReadsAsDamagedOnceIsReadAgain)
+{
+    RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
+    RunHost([](Host& host) {
+        const FailingReads reads(100, 1, FailingReads::Failure::ShortRead);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(reads.Failed(), 1);
+        EXPECT_THAT(host.log.TakeProblems(), ElementsAre(StartsWith(kDatabaseError + "11,"s)));
+        ExpectEveryEventOnceInOrder(host, kEvents);
+    });
+    EXPECT_TRUE(FolderIsEmpty());
+}
+
+/// The `Guid` of each row that a reader of the file can reach by its rowid, in rowid order.
+Texts ReadableUpTo(int highest)
+{
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT Guid FROM ACCAlarmCache WHERE rowid = ?", -1, &select, nullptr);
+    Texts guids;
+    for (int row = 1; row <= highest; ++row) {
+        sqlite3_bind_int(select, 1, row);
+        if (sqlite3_step(select) == SQLITE_ROW)
+            guids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(connection);
+    return guids;
+}
+
+std::streamoff PageSize()
+{
+    return std::stoi(Outsider().Run("PRAGMA page_size").at(0));
+}
+
+TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
+{
+    constexpr int kStored = 20'000;
+    LeaveBehind(kStored);
+    const std::streamoff page = PageSize();
+    const std::string intact = Contents(CacheFile());
+    // From the middle on, the first page whose head costs rows. One of an index costs none.
+    Texts readable;
+    for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
+        ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
+        Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+        readable = ReadableUpTo(kStored);
+        if (readable.size() < std::size_t{kStored})
+            break;
+        Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
+    }
+    ASSERT_GT(readable.size(), std::size_t{kStored} / 2);
+    ExpectReplayOfWhatCanBeRead(kStored, readable, true);
+    ExpectNextRunToReplay({});
+}
+
+TEST_F(EventCache, RandomDamageCostsOnlyTheRowsThatCannotBeRead)
+{
+    constexpr int kStored = 20'000;
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        std::filesystem::remove(Aside());
+        LeaveBehind(kStored);
+        const std::streamoff page = PageSize();
+        const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
+        std::mt19937 random(seed);
+        // The first page holds the schema: damage there puts the whole file aside, which is tried elsewhere.
+        std::uniform_int_distribution<std::streamoff> where(page, size - 16);
+        for (int place = 0; place < 10; ++place) {
+            std::string bytes(16, '\0');
+            for (char& byte : bytes)
+                byte = static_cast<char>(random());
+            Overwrite(CacheFile(), where(random), bytes);
+        }
+        const Texts readable = ReadableUpTo(kStored);
+        SCOPED_TRACE(seed);
+        ASSERT_LT(readable.size(), std::size_t{kStored});
+        ExpectReplayOfWhatCanBeRead(kStored, readable, false);
+        ExpectNextRunToReplay({});
     }
 }
 
-TEST_F(EventCache, AFileThatIsCorruptPartWayGivesWhatCanBeReadAndGoesWhenItStaysDamaged)
+TEST_F(EventCache, AFileThatCannotBeOpenedIsPutAsideAndANewOneTakesTheEventsAtOnce)
 {
-    LeaveBehind(2000);
-    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
-    std::fstream(CacheFile()).seekp(size / 2) << std::string(size / 2, '\xFF');
-    // Shared with the children.
-    auto* const delivered = static_cast<std::size_t*>(
-        mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    for (const bool again : {false, true}) {
-        RunHost([&](Host& host) {
-            // Such a file may have no room that can be written; these wait in memory.
-            if (again)
-                host.site.Raise(3, [](int number) { return Numbered(-1 - number); });
+    const std::vector<std::pair<std::function<void()>, std::string>> damages = {
+        {[] { std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) / 2); },
+         "database disk image is malformed"},
+        {[] { Overwrite(CacheFile(), 16, "\x01"); }, "file is not a database"},
+    };
+    int round = 0;
+    for (const auto& [damage, message] : damages) {
+        LeaveBehind(kEvents);
+        damage();
+        // Left by a process that was killed; it must stay with its file.
+        const std::string journal = std::string(512, '\0') + "round " + std::to_string(round);
+        std::ofstream(CacheFile() + "-journal") << journal;
+        const std::string damaged = Contents(CacheFile());
+        const int first = kEvents * ++round;
+        // Without a replay: the new events must be in the new file when the process ends.
+        RunHost([&, message = message](Host& host) {
+            host.site.Raise(100, [&](int number) { return Numbered(first + number); });
             host.site.WaitForDelivery();
-            PellarHandleCacheEvents();
-            Texts expected = GuidsUpTo(2000);
-            expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(*delivered));
-            expected.resize(host.received.size() - (again ? 3 : 0));
-            if (again)
-                expected.insert(expected.end(), {GuidOf(-1), GuidOf(-2), GuidOf(-3)});
-            EXPECT_EQ(host.Guids(), expected);
-            const Texts problems = host.log.TakeProblems();
-            EXPECT_THAT(problems, Contains(StartsWith(kDatabaseError + "11,"s)));
-            if (again) {
-                EXPECT_THAT(problems, Contains("ERROR Event cache: Failed to read the cache file, which was damaged at "
-                                               "the last replay too; it is deleted with the events that could not be "
-                                               "read"));
-            }
-            *delivered += host.received.size();
+            host.WaitForProblem("ERROR Event cache: Failed to use the cache file, since " + message +
+                                "; it is kept as " + Aside());
         });
-        // The first time, what could not be read may be a passing fault of the disk.
-        EXPECT_EQ(std::filesystem::exists(CacheFile()), !again);
+        // A newer one replaces the older.
+        EXPECT_EQ(Names(), (Texts{"CacheEventTmp", "CacheEventTmp.unreadable", "CacheEventTmp.unreadable-journal"}));
+        EXPECT_EQ(Contents(Aside()), damaged);
+        EXPECT_EQ(Contents(Aside() + "-journal"), journal);
+        EXPECT_EQ(ModeOf(Aside()), 0600U);
+        Texts expected;
+        for (int number = first; number < first + 100; ++number)
+            expected.push_back(GuidOf(number));
+        RunHost([&](Host& host) {
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.Guids(), expected);
+        });
+        EXPECT_EQ(Names(), (Texts{"CacheEventTmp.unreadable", "CacheEventTmp.unreadable-journal"}));
     }
-    EXPECT_GT(*delivered, 3U);
-    munmap(delivered, sizeof(std::size_t));
-}
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat status {};
-    stat(path.c_str(), &status);
-    return status.st_mode & 0777;
 }
 
 TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)

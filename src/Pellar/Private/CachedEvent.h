@@ -10,6 +10,15 @@
 
 namespace pel {
 
+/// Frees picture bytes as they were allocated: a large picture is mapped from the system, and returned to it when it
+/// is freed. From the heap, a picture that a gateway thread allocates and the writer frees would stay with the gateway
+/// thread's arena, so that several such threads could keep many times what is held.
+struct PictureDeleter {
+    void operator()(char* bytes) const;
+    std::size_t size = 0;
+};
+using PictureBytes = std::unique_ptr<char[], PictureDeleter>;
+
 /// An event that owns its pictures and its extra text. A picture for which there is no memory is left out.
 class CachedEvent : public VXR::struVxrEventInfo {
 public:
@@ -30,9 +39,11 @@ public:
     std::string extra;
 
 private:
+    static PictureBytes CopyPicture(std::string_view bytes, char*& data, std::uint32_t& length);
+
     // Held apart from the record's own pointers, which a host's callback could overwrite.
-    std::unique_ptr<char[]> pictureBytes;
-    std::unique_ptr<char[]> idCardPictureBytes;
+    PictureBytes pictureBytes;
+    PictureBytes idCardPictureBytes;
 };
 
 /// Events in their order of arrival. They lie in blocks: freed one by one, a saved batch would keep the writing thread

@@ -62,9 +62,7 @@ void CConfigManager::HandleCacheEvents()
     if (cacheEvents.exchange(false)) {
         WaitForAppends();
         // Afterwards every cached event is in the file or held, and this thread has the connection to itself.
-        CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
-        disk.FlushAndStop();
-        disk.ReplayAndDelete(
+        CEventHardDiskCacheManager::Instance().HandOver(
             [this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
     PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");

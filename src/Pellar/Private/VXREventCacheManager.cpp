@@ -22,6 +22,9 @@ using Groundel::CMessageLoopWorkThread;
 constexpr std::chrono::seconds kFirstRest{1};
 constexpr std::chrono::seconds kLongestRest{32};
 
+// While events are refused, the file rests no longer than this, so that they are taken again soon after it works.
+constexpr std::chrono::milliseconds kRefusingRest{500};
+
 /// boost's deque steps from a null block pointer in `clear` when it has never held a record.
 void Empty(EventBatch& batch)
 {
@@ -74,6 +77,10 @@ CEventHardDiskCacheManager& CEventHardDiskCacheManager::Instance()
 
 CEventHardDiskCacheManager::~CEventHardDiskCacheManager()
 {
+    const std::lock_guard lock(control);
+    // A host thread that still replays at exit is ended with the process; what it holds is its own.
+    if (replayer)
+        return;
     if (const std::size_t lost = Flush())
         PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they are lost",
                    std::to_string(lost).c_str());
@@ -91,7 +98,13 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
         if (fits())
             return true;
     }
-    ++refused;
+    if (refused++ == 0) {
+        // The worker shortens the file's rest.
+        {
+            const std::lock_guard lock(sleepMutex);
+        }
+        wakeUp.notify_one();
+    }
     return false;
 }
 
@@ -112,9 +125,34 @@ void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
 
 void CEventHardDiskCacheManager::FlushAndStop()
 {
+    std::unique_lock lock(control);
+    if (replayer == std::this_thread::get_id())
+        return;
+    replayEnded.wait(lock, [&] { return !replayer; });
     if (const std::size_t kept = Flush())
         PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they stay in memory",
                    std::to_string(kept).c_str());
+}
+
+void CEventHardDiskCacheManager::HandOver(const CEventCacheOperate::Receiver& receive)
+{
+    FlushAndStop();
+    {
+        const std::lock_guard lock(control);
+        replayer = std::this_thread::get_id();
+    }
+    const struct Ended {
+        ~Ended()
+        {
+            {
+                const std::lock_guard lock(manager.control);
+                manager.replayer.reset();
+            }
+            manager.replayEnded.notify_all();
+        }
+        CEventHardDiskCacheManager& manager;
+    } ended{*this};
+    ReplayAndDelete(receive);
 }
 
 void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Receiver& receive)
@@ -149,7 +187,7 @@ void CEventHardDiskCacheManager::Start()
     {
         const std::lock_guard sleeping(sleepMutex);
         stop = saving = false;
-        retryAt.reset();
+        failedAt.reset();
         rest = kFirstRest;
     }
     arrived = true;
@@ -160,7 +198,6 @@ void CEventHardDiskCacheManager::Start()
 
 std::size_t CEventHardDiskCacheManager::Flush()
 {
-    const std::lock_guard lock(control);
     {
         const std::lock_guard sleeping(sleepMutex);
         stop = true;
@@ -183,13 +220,16 @@ void CEventHardDiskCacheManager::CacheWorkerProc()
     std::unique_lock lock(sleepMutex);
     while (!stop) {
         // One save at a time: what arrives while it runs makes the next batch, so a burst is written in few.
-        if (saving || (!retryAt && !arrived)) {
+        if (saving || (!failedAt && !arrived)) {
             wakeUp.wait(lock);
             continue;
         }
-        if (retryAt && Clock::now() < *retryAt) {
-            wakeUp.wait_until(lock, *retryAt);
-            continue;
+        if (failedAt) {
+            const auto due = *failedAt + (refused > 0 ? std::min<Clock::duration>(pause, kRefusingRest) : pause);
+            if (Clock::now() < due) {
+                wakeUp.wait_until(lock, due);
+                continue;
+            }
         }
         saving = true;
         arrived = false;
@@ -228,7 +268,8 @@ void CEventHardDiskCacheManager::EndSave(bool stored)
     {
         const std::lock_guard lock(sleepMutex);
         saving = false;
-        retryAt = stored ? std::nullopt : std::optional(Clock::now() + rest);
+        failedAt = stored ? std::nullopt : std::optional(Clock::now());
+        pause = rest;
         rest = stored ? kFirstRest : std::min<Clock::duration>(rest * 2, kLongestRest);
     }
     wakeUp.notify_one();

@@ -49,12 +49,13 @@ public:
     void Queue(CachedEvent&& record);
 
     /// Ends both threads and gives all that is queued or held one more try at the file, on the calling thread. What
-    /// still cannot be written stays held, and is counted in the log.
+    /// still cannot be written stays held, and is counted in the log. A hand-over that runs on another thread is waited
+    /// for; one that runs on this thread, which is then in a callback of the host, has left nothing to save.
     void FlushAndStop();
 
-    /// After `FlushAndStop`, with nothing queued any more: hands over the file's events and then the held ones, in
-    /// their order of arrival and each `Guid` once, and closes the file for good.
-    void ReplayAndDelete(const CEventCacheOperate::Receiver& receive);
+    /// Once no event will be queued any more: `FlushAndStop`, then hands over the file's events and then the held ones,
+    /// in their order of arrival and each `Guid` once, and closes the file for good.
+    void HandOver(const CEventCacheOperate::Receiver& receive);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -63,8 +64,10 @@ private:
     void Start();
     void CacheWorkerProc();
 
-    /// `FlushAndStop` without the log. Returns how many records are still held.
+    /// `FlushAndStop` without the log, under `control`. Returns how many records are still held.
     std::size_t Flush();
+
+    void ReplayAndDelete(const CEventCacheOperate::Receiver& receive);
 
     /// Runs on the message-loop thread, or on a thread that has stopped it. `bytes` is what `TakeAll` returned for the
     /// batch. True if nothing is held any more.
@@ -91,10 +94,14 @@ private:
     EventBatch held;
     std::size_t heldSize = 0;
 
-    // `Start` and `FlushAndStop` take turns. A gateway thread only tries, and never waits for a stop.
+    // `Start`, `FlushAndStop` and the start and end of `HandOver` take turns. A gateway thread only tries, and never
+    // waits for a stop.
     std::mutex control;
     std::atomic<bool> running{false};
     std::thread worker;
+    /// Set while `HandOver` replays, without `control`: the file and the held events are the replaying thread's.
+    std::optional<std::thread::id> replayer;
+    std::condition_variable replayEnded;
 
     // The worker waits for one of these. `arrived` is set without the mutex, which the setter then takes once.
     std::mutex sleepMutex;
@@ -102,8 +109,9 @@ private:
     std::atomic<bool> arrived{false};
     bool stop = false;
     bool saving = false;
-    std::optional<Clock::time_point> retryAt;
-    Clock::duration rest{};
+    std::optional<Clock::time_point> failedAt; ///< When the last save failed, unless one has succeeded since.
+    Clock::duration pause{};                   ///< How long the file rests after that failure.
+    Clock::duration rest{};                    ///< How long it rests after the next.
 };
 
 } // namespace pel

@@ -3,6 +3,9 @@
 #include <Pellar/Private/Log.h>
 
 #include <Groundel/Utilities.h>
+#include <KRT/KRT.h>
+
+#include <filesystem>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -12,12 +15,25 @@
 namespace pel {
 namespace {
 
+namespace fs = std::filesystem;
+
+std::string JournalOf(const std::string& path)
+{
+    return path + "-journal";
+}
+
+bool IsLink(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_symlink(fs::symlink_status(path, error));
+}
+
 /// Makes the file, empty, for its owner's eyes only: it holds card numbers and identity-card pictures. SQLite gives
 /// its journal the same permissions. A file that exists keeps the permissions it has.
 void CreateForOwner(const std::string& path)
 {
 #ifndef _WIN32
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (file >= 0)
         close(file);
 #else
@@ -32,11 +48,56 @@ std::string CEventCacheDBConn::Path()
     return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
 }
 
+std::string CEventCacheDBConn::AsidePath()
+{
+    return Path() + ".unreadable";
+}
+
 bool CEventCacheDBConn::CreateDataBase()
 {
     const std::string path = Path();
+    if (IsLink(path))
+        PutAside("it is a symbolic link");
+    if (const std::string journal = JournalOf(path); IsLink(journal)) {
+        // SQLite would not open the journal through it, and so could write nothing. A link holds no event.
+        std::error_code error;
+        fs::remove(journal, error);
+        PELLAR_LOG(Error, "Event cache",
+                   "Failed to use the journal of the cache file, since it is a symbolic link; "
+                   "the link is removed");
+    }
     CreateForOwner(path);
     return !ErrorOf([&] { Open(path, true, ""); });
+}
+
+bool CEventCacheDBConn::PutAside(const std::string& reason)
+{
+    Close();
+    const std::string path = Path(), aside = AsidePath();
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", aside.c_str(),
+                   error.message().c_str(), reason.c_str());
+        return false;
+    }
+    // A journal beside the new name belongs to the file that the new one replaces, and would be played into it.
+    fs::rename(JournalOf(path), JournalOf(aside), error);
+    if (error)
+        fs::remove(JournalOf(aside), error);
+    if (fs::is_regular_file(fs::symlink_status(aside, error)))
+        fs::permissions(aside, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, error);
+    PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; it is kept as %s", reason.c_str(),
+               aside.c_str());
+    return true;
+}
+
+void CEventCacheDBConn::Delete()
+{
+    Close();
+    const std::string path = Path();
+    KRT_DeleteFile(path.c_str());
+    KRT_DeleteFile(JournalOf(path).c_str());
 }
 
 void CEventCacheDBConn::LogError(const Tabulix::CSQlite3Error& error)

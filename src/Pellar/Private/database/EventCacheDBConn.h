@@ -14,18 +14,38 @@ public:
     /// The cache file, beside the host's executable.
     static std::string Path();
 
-    /// Opens the file, creating it if need be. A failure is logged.
+    /// Where a cache file that cannot be read is kept, beside the file.
+    static std::string AsidePath();
+
+    /// Opens the file, creating it if need be. A symbolic link in the place of the file is put aside and one in the
+    /// place of its journal removed first: neither is followed. A failure is logged.
     bool CreateDataBase();
+
+    /// Closes the file and moves it, with its journal, to `AsidePath`, in place of one put aside before, for its owner
+    /// alone. Logs one Error line with `reason` and the new name. False if the file stays where it is.
+    bool PutAside(const std::string& reason);
+
+    /// Closes the file and deletes it with its journal.
+    void Delete();
 
     /// Runs `action`. If the database fails it, the error is logged and returned.
     template <class Action>
     static std::optional<Tabulix::CSQlite3Error> ErrorOf(const Action& action)
     {
+        auto error = Attempt(action);
+        if (error)
+            LogError(*error);
+        return error;
+    }
+
+    /// Runs `action`, and returns how the database failed it, without a log.
+    template <class Action>
+    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action)
+    {
         try {
             action();
             return std::nullopt;
         } catch (const Tabulix::CSQlite3Error& error) {
-            LogError(error);
             return error;
         }
     }

@@ -6,11 +6,13 @@
 
 #include <KRT/KRT.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pel {
 namespace {
@@ -39,6 +41,9 @@ constexpr const char* kSelectEvents = "SELECT rowid, * FROM ACCAlarmCache";
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 constexpr std::uint32_t kRowsBetweenClocks = 64;
+
+// Past damage that no index can measure, rowids are tried as far as the file could hold rows of this size.
+constexpr int kLeastRowBytes = 64;
 
 template <class... Value>
 void Insert(Tabulix::CSQLite3Statement& statement, const Value&... values)
@@ -124,102 +129,257 @@ private:
     const int extra = rows.IndexOf("ExtInfo");
 };
 
-/// Deletes the rows up to `upTo`, which the host has had, and clears `mark`. If they cannot be deleted, `mark` is set
-/// to `upTo` in the file's header, which a write reaches even when pages of the table are damaged. Returns what kept
-/// the rows from being deleted.
-std::optional<Tabulix::CSQlite3Error> ForgetDelivered(Tabulix::CSQLite3Conn& connection, std::int64_t upTo,
-                                                      std::int64_t& mark)
-{
-    auto error = CEventCacheDBConn::ErrorOf([&] {
-        connection.Begin();
-        connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(upTo) +
-                           "; PRAGMA user_version = 0");
-        connection.Commit();
-    });
-    if (!error) {
-        mark = 0;
-        return error;
-    }
-    CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
-    if (upTo != mark && upTo <= std::numeric_limits<std::int32_t>::max()) {
-        CEventCacheDBConn::ErrorOf([&] {
-            connection.Execute("PRAGMA user_version = " + std::to_string(upTo));
-            mark = upTo;
-        });
-    }
-    return error;
-}
+/// Hands over the rows after `mark` in rowid order, and goes on past damage: each row that a reader can still reach by
+/// its rowid is handed over once, and each that it cannot is counted. What the host has had is forgotten about once a
+/// second: deleted from a file that has shown no damage, and otherwise marked in the file's header, which a write
+/// reaches even when pages of the table are damaged, so that damaged rows are never deleted.
+class Replay {
+public:
+    Replay(CEventCacheDBConn& connection, const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
+        : connection(connection), receive(receive), mark(mark), last(mark), forgotten(mark), damaged(mark > 0)
+    {}
 
-/// Hands over the rows after `mark` and returns what kept it from reading them all. Then it forgets those that the host
-/// has had.
-std::optional<Tabulix::CSQlite3Error> ReplayRows(CEventCacheDBConn& connection,
-                                                 const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
-{
-    std::int64_t last = mark; // The newest row that the host has had.
-    std::int64_t forgotten = mark;
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
+    /// Returns what kept it from reading the file to its end, damage aside.
+    std::optional<Tabulix::CSQlite3Error> Run()
+    {
+        for (;;) {
+            // The first damage is logged; more of it is counted.
+            bool atEnd = false;
+            const auto scan = [&] { atEnd = Scan(); };
+            auto error = damaged ? CEventCacheDBConn::Attempt(scan) : CEventCacheDBConn::ErrorOf(scan);
+            bool more = false;
+            if ((error && error->IsDamagedFile()) || (!error && !atEnd)) {
+                damaged = true;
+                error = CEventCacheDBConn::ErrorOf([&] { more = SkipDamage(); });
+            }
+            if (error) {
+                // What the host has had must not come a second time, and what it has not had must stay. A fresh
+                // connection does not trust the pages that the failed read left in its cache.
+                Reopen();
+                Forget();
+                return error;
+            }
+            if (!more)
+                break;
+        }
+        Forget();
+        return std::nullopt;
+    }
+
+    /// Whether the file holds nothing that the host has not had: no row was found damaged, and none can lie unseen.
+    bool ReadEveryRow() const { return !damaged || (unreadable == 0 && knownInFull); }
+
+    /// How many rows could not be read, and whether there may be more.
+    std::string Unreadable() const { return (knownInFull ? "" : "at least ") + std::to_string(unreadable); }
+
+private:
+    /// Hands over the rows after `last` up to the end of the table, and returns true; or false at a row that is out of
+    /// order, which only damage gives; or throws at a failure.
+    bool Scan()
+    {
         for (;;) {
             Tabulix::CSQLite3Recordset rows;
             connection.Execute(kSelectEvents + (" WHERE rowid > " + std::to_string(last)) + " ORDER BY rowid", rows);
             if (rows.IsEnd())
-                return;
+                return true;
             const auto forgetAt = std::chrono::steady_clock::now() + kForgetEvery;
             std::uint32_t count = 0;
-            CachedEvent event; // One for all rows, so that its extra text keeps its memory.
             for (const EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
-                reader.ReadEvent(event);
-                const std::int64_t row = reader.Row();
-                receive(event, event.extra);
-                last = row;
+                if (!Follows(reader.Row()))
+                    return false;
+                Deliver(reader);
                 if (++count % kRowsBetweenClocks == 0 && std::chrono::steady_clock::now() >= forgetAt)
                     break;
             }
             if (rows.IsEnd())
-                return;
+                return true;
             rows = {}; // The delete waits for no read of its own.
-            ForgetDelivered(connection, last, mark);
-            forgotten = last;
+            Forget();
         }
-    });
-    if (!error)
-        return error;
-    // What the host has had must not come a second time, and what it has not had must stay. A fresh connection does
-    // not trust the pages that the failed read left in its cache.
-    if (last != forgotten) {
-        connection.Close();
-        if (connection.CreateDataBase())
-            ForgetDelivered(connection, last, mark);
     }
-    return error;
-}
+
+    /// Whether a row that a scan gives is the one that comes next. Rowids are given in turn and deleted only from the
+    /// front, so after the first row a gap, a step back or a repeat is checked against what the indexes name.
+    bool Follows(std::int64_t row)
+    {
+        if (row <= last)
+            return false;
+        if (!followers && (row == last + 1 || !started))
+            return true;
+        if (!followers)
+            followers = KnownRows();
+        while (next < followers->size() && (*followers)[next] <= last)
+            ++next;
+        return next < followers->size() ? (*followers)[next] == row : !knownInFull;
+    }
+
+    /// After damage: looks up, one by one, the rows that may follow `last`, until it hands over one that can be read.
+    /// False if none can.
+    bool SkipDamage()
+    {
+        Reopen();
+        if (!followers)
+            followers = KnownRows();
+        for (; next < followers->size(); ++next) {
+            const std::int64_t row = (*followers)[next];
+            if (row <= last)
+                continue;
+            Tabulix::CSQLite3Recordset found;
+            const auto error = CEventCacheDBConn::Attempt(
+                [&] { connection.Execute(kSelectEvents + (" WHERE rowid = " + std::to_string(row)), found); });
+            if (error && !error->IsDamagedFile())
+                throw *error;
+            if (!error && !found.IsEnd()) {
+                Deliver(EventReader(found));
+                ++next;
+                return true;
+            }
+            // A row that an index names but the table lacks is lost as well.
+            if (error || knownInFull)
+                ++unreadable;
+            last = row;
+        }
+        return false;
+    }
+
+    /// The rows after `last` that may exist, in order. Each index holds the rowid of every row, so one that can be read
+    /// to its end names them all. Otherwise every rowid up to the highest one known is tried, as far as the file could
+    /// hold rows.
+    std::vector<std::int64_t> KnownRows()
+    {
+        std::vector<std::int64_t> known;
+        for (const char* index : {"Guid_index", "sqlite_autoindex_ACCAlarmCache_1"}) {
+            std::vector<std::int64_t> named;
+            const auto error = CEventCacheDBConn::Attempt([&] {
+                Tabulix::CSQLite3Recordset rows;
+                connection.Execute("SELECT rowid FROM ACCAlarmCache INDEXED BY \"" + std::string(index) +
+                                       "\" WHERE rowid > " + std::to_string(last),
+                                   rows);
+                for (; !rows.IsEnd(); rows.Next())
+                    named.push_back(rows.GetInt(0));
+            });
+            if (!error) {
+                knownInFull = true;
+                known.swap(named);
+                break;
+            }
+            known.insert(known.end(), named.begin(), named.end());
+        }
+        if (!knownInFull) {
+            std::int64_t room = std::numeric_limits<std::int64_t>::max();
+            CEventCacheDBConn::Attempt([&] {
+                Tabulix::CSQLite3Recordset rows;
+                connection.Execute("SELECT max(rowid) FROM ACCAlarmCache", rows);
+                known.push_back(rows.GetInt(0));
+                rows = {};
+                connection.Execute("SELECT page_count * page_size / " + std::to_string(kLeastRowBytes) +
+                                       " FROM pragma_page_count, pragma_page_size",
+                                   rows);
+                room = rows.GetInt(0);
+            });
+            std::int64_t highest = last;
+            for (const std::int64_t row : known) {
+                if (row > last && row - last <= room)
+                    highest = std::max(highest, row);
+            }
+            known.clear();
+            for (std::int64_t row = last + 1; row <= highest; ++row)
+                known.push_back(row);
+        }
+        std::sort(known.begin(), known.end());
+        known.erase(std::unique(known.begin(), known.end()), known.end());
+        next = 0;
+        return known;
+    }
+
+    void Deliver(const EventReader& reader)
+    {
+        reader.ReadEvent(event);
+        const std::int64_t row = reader.Row();
+        receive(event, event.extra);
+        last = row;
+        started = true;
+    }
+
+    void Reopen()
+    {
+        connection.Close();
+        connection.CreateDataBase();
+    }
+
+    /// Forgets the rows up to `last`, which the host has had or which could not be read.
+    void Forget()
+    {
+        if (last == forgotten || !connection.IsOpen())
+            return;
+        if (!damaged) {
+            const auto error = CEventCacheDBConn::ErrorOf([&] {
+                connection.Begin();
+                connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(last) +
+                                   "; PRAGMA user_version = 0");
+                connection.Commit();
+            });
+            CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
+            if (!error) {
+                mark = 0;
+                forgotten = last;
+                return;
+            }
+            damaged = damaged || error->IsDamagedFile();
+        }
+        if (last <= std::numeric_limits<std::int32_t>::max()) {
+            CEventCacheDBConn::ErrorOf([&] {
+                connection.Execute("PRAGMA user_version = " + std::to_string(last));
+                mark = forgotten = last;
+            });
+        }
+    }
+
+    CEventCacheDBConn& connection;
+    const CEventCacheOperate::Receiver& receive;
+    std::int64_t& mark;
+    std::int64_t last;      ///< The newest row that the host has had or that could not be read.
+    std::int64_t forgotten; ///< The newest row that the file no longer offers.
+    bool damaged;           ///< Some row may not have been read. A file marked by an earlier replay may hold such.
+    CachedEvent event;      // One for all rows, so that its extra text keeps its memory.
+
+    std::optional<std::vector<std::int64_t>> followers; ///< The rows that may follow damage.
+    std::size_t next = 0;
+    bool knownInFull = false;
+    bool started = false; ///< Whether a row has been handed over.
+    std::uint64_t unreadable = 0;
+};
 
 } // namespace
 
-CEventCacheOperate::File CEventCacheOperate::Open()
+bool CEventCacheOperate::Open()
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    if (file != File::Closed || (!connection.IsOpen() && !connection.CreateDataBase()))
-        return file;
-    File found = File::Closed;
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
-        CreateUpdateDB();
-        if (!HasOurColumns(connection)) {
-            PELLAR_LOG(Error, "Event cache", "Failed to use the cache file: its table ACCAlarmCache has other columns");
-            found = File::Foreign;
-            return;
+    // A file that cannot be read as the cache is put aside, once, and a new one made.
+    for (int tries = 0; tries < 2 && !opened; ++tries) {
+        if (!connection.IsOpen() && !connection.CreateDataBase())
+            return false;
+        std::string unreadable;
+        const auto error = CEventCacheDBConn::ErrorOf([&] {
+            CreateUpdateDB();
+            if (!HasOurColumns(connection)) {
+                unreadable = "its table ACCAlarmCache has other columns";
+                return;
+            }
+            Tabulix::CSQLite3Recordset rows;
+            connection.Execute("PRAGMA user_version", rows);
+            replayed = rows.GetInt(0);
+            opened = true;
+        });
+        if (error && error->IsDamagedFile())
+            unreadable = error->what();
+        if (!opened && (unreadable.empty() || !connection.PutAside(unreadable))) {
+            // Locked or failing: tried again later.
+            connection.Close();
+            return false;
         }
-        Tabulix::CSQLite3Recordset rows;
-        connection.Execute("PRAGMA user_version", rows);
-        replayed = rows.GetInt(0);
-        rows = {};
-        // A file that an earlier replay could neither read to its end nor delete from takes no more events.
-        const auto damage = replayed > 0 ? ForgetDelivered(connection, replayed, replayed) : std::nullopt;
-        found = damage && damage->IsDamagedFile() ? File::Damaged : File::Ours;
-    });
-    file = error && error->IsNotADatabase() ? File::Foreign : found;
-    if (file == File::Closed || file == File::Foreign)
-        connection.Close();
-    return file;
+    }
+    return opened;
 }
 
 bool CEventCacheOperate::CreateUpdateDB()
@@ -244,7 +404,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 {
     if (batch.empty())
         return true;
-    if (Open() != File::Ours)
+    if (!Open())
         return false;
 
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
@@ -253,7 +413,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         // A connection that met more than a lock is opened afresh for the next try.
         if (!error.IsBusy()) {
             connection.Close();
-            file = File::Closed;
+            opened = false;
         }
         return false;
     };
@@ -275,23 +435,20 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
-    const File opened = Open();
-    bool delivered = opened == File::Foreign;
-    if (opened == File::Ours || opened == File::Damaged) {
-        const auto error = ReplayRows(CEventCacheDBConn::Instance(), receive, replayed);
-        delivered = !error;
-        if (error && error->IsDamagedFile() && opened == File::Damaged) {
-            PELLAR_LOG(
-                Error, "Event cache",
-                "Failed to read the cache file, which was damaged at the last replay too; it is deleted with the "
-                "events that could not be read");
-            delivered = true;
-        }
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    if (!Open()) {
+        connection.Close();
+        return;
     }
-    CEventCacheDBConn::Instance().Close();
-    file = File::Closed;
-    if (delivered)
-        KRT_DeleteFile(CEventCacheDBConn::Path().c_str());
+    opened = false;
+    Replay replay(connection, receive, replayed);
+    if (replay.Run()) {
+        connection.Close();
+    } else if (replay.ReadEveryRow()) {
+        connection.Delete();
+    } else {
+        connection.PutAside("it is damaged, and " + replay.Unreadable() + " cached events in it could not be read");
+    }
 }
 
 } // namespace pel

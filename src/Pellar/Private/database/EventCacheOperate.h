@@ -21,23 +21,22 @@ public:
     bool InsertEvents(const EventBatch& batch);
 
     /// Hands over every stored event in the order of storing, one in memory at a time, deletes what the host has had,
-    /// and closes the connection for good. The file is deleted once it holds nothing that the host has not had: when
-    /// it was read to its end, or is no database, or its table is not ours. After any other failure it keeps the rows
-    /// that were not read, for the next run, unless it is found damaged at a second replay.
+    /// and closes the connection for good. It reads on past damage: every row that can be reached by its rowid is
+    /// handed over once, and a file that held rows that could not be read is put aside once the rest has been handed
+    /// over. After any other failure the file keeps the rows that were not read, for the next run.
     void ReplayAndDelete(const Receiver& receive);
 
 private:
-    /// `Damaged`: ours, but an earlier replay could neither read it to its end nor delete from it.
-    enum class File { Closed, Ours, Damaged, Foreign };
-
-    /// Opens the file and makes sure of the table, unless that has been done. Tried afresh after each failure.
-    File Open();
+    /// Opens the file and makes sure of the table, unless that has been done. A file that cannot be read as the cache
+    /// is put aside and a new one made in its place. Tried afresh after each failure.
+    bool Open();
     static bool CreateUpdateDB();
     static bool CreateDB();
 
-    File file = File::Closed;
+    bool opened = false;
 
-    /// The rows up to here reached the host in an earlier replay, but could not be deleted then.
+    /// The rows up to here reached the host in an earlier replay, or could not be read then, but could not be
+    /// deleted.
     std::int64_t replayed = 0;
 };
 
