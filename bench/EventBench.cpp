@@ -14,7 +14,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,8 +84,8 @@ void LeaveCacheFile(int count, std::size_t pictureSize = 0)
     });
 }
 
-/// Returns when the first event came.
-double Replay(int expected)
+/// Returns how many events came, and when the first came.
+std::pair<int, double> ReplayAll()
 {
     struct Seen {
         int count = 0;
@@ -94,8 +97,15 @@ double Replay(int expected)
     };
     pel::RegisterACSEventCallBack(note, &seen);
     pel::PellarHandleCacheEvents();
-    Require(seen.count == expected, "replaying every event");
-    return seen.firstAt;
+    return {seen.count, seen.firstAt};
+}
+
+/// Returns when the first event came.
+double Replay(int expected)
+{
+    const auto [count, firstAt] = ReplayAll();
+    Require(count == expected, "replaying every event");
+    return firstAt;
 }
 
 double CacheWithPellar()
@@ -218,6 +228,76 @@ double HoldPictures(bool peakMegabytes)
     return result;
 }
 
+/// A run in which 8 gateway threads offer 2 GB of 200 KB pictures to a file that takes them. Measures the process's
+/// peak in megabytes.
+double OfferPicturesOnThreads()
+{
+    constexpr int kThreads = 8, kEach = 1280;
+    std::filesystem::remove(CacheFile());
+    const double result = InNewProcess([] {
+        const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
+        const std::string picture(200'000, 'p');
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([&, thread] {
+                MakeEvents(kEach, [&](struVxrEventInfo& event) {
+                    event.Guid[5] = static_cast<char>('a' + thread);
+                    event.PicData = const_cast<char*>(picture.data());
+                    event.PicDataLen = static_cast<std::uint32_t>(picture.size());
+                    gateway.first(&event, kExtra, gateway.second);
+                });
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        pel::PellarUnInit();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024;
+    });
+    std::filesystem::remove(CacheFile());
+    return result;
+}
+
+/// A file of 200,000 events whose table has a damaged page in its middle, kept beside the file to be copied in its
+/// place before each replay, and the same file intact.
+const std::string& DamagedFile()
+{
+    static const std::string damaged = [] {
+        LeaveCacheFile(kEvents);
+        std::filesystem::copy_file(CacheFile(), CacheFile() + ".intact",
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
+        constexpr std::streamoff kPage = 4096;
+        for (std::streamoff at = size / kPage / 2 * kPage; at < size; at += kPage) {
+            std::filesystem::copy_file(CacheFile() + ".intact", CacheFile(),
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::fstream(CacheFile(), std::ios::in | std::ios::out | std::ios::binary).seekp(at)
+                << std::string(8, '\xFF');
+            // A scan of the table's own pages, not of an index, fails at such a page.
+            const BareStatement scan("SELECT count(Desc) FROM ACCAlarmCache NOT INDEXED");
+            if (sqlite3_step(scan.handle) != SQLITE_ROW)
+                break;
+        }
+        std::filesystem::rename(CacheFile(), CacheFile() + ".damaged");
+        return CacheFile() + ".damaged";
+    }();
+    return damaged;
+}
+
+double ReplayFrom(const std::string& file, bool damaged)
+{
+    std::filesystem::copy_file(file, CacheFile(), std::filesystem::copy_options::overwrite_existing);
+    const double seconds = InNewProcess([damaged] {
+        const double start = Now();
+        const int count = ReplayAll().first;
+        Require(damaged ? count < kEvents && count > kEvents - 1000 : count == kEvents, "replaying what can be read");
+        return Now() - start;
+    });
+    std::filesystem::remove(CacheFile() + ".unreadable");
+    return seconds;
+}
+
 void Count(struVxrEventInfo*, const char*, void* count)
 {
     ++*static_cast<benchmark::IterationCount*>(count);
@@ -261,6 +341,14 @@ void AddEventBenchmarks()
         "peak of 5,000 pictures offered to no file", [] { return HoldPictures(true); }, 256);
     CountAtLeast(
         "events replayed of those 5,000", [] { return HoldPictures(false); }, 500);
+    LimitMemory("peak of 8 threads offering 2 GB of pictures", OfferPicturesOnThreads, 192);
+    CompareRuns(
+        "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
+        [] {
+            DamagedFile();
+            return ReplayFrom(CacheFile() + ".intact", false);
+        },
+        {Target::TimeAtMost, 1.5});
     // Last, since it ends caching in this process.
     Compare("deliver an event directly", DeliverWithPellar, DeliverBare, {Target::TimeAtMost, 1.5});
 }

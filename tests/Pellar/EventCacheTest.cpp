@@ -882,4 +882,138 @@ TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)
     EXPECT_EQ(ModeOf(CacheFile()), 0640U);
 }
 
+TEST_F(EventCache, RefusingEndsSoonAfterTheFileWorksAgain)
+{
+    using Clock = std::chrono::steady_clock;
+    // Long enough for the rest between tries to have grown past a few seconds.
+    static constexpr auto kLocked = std::chrono::milliseconds(9500), kAfter = std::chrono::milliseconds(4500);
+    RunHost([](Host& host) {
+        host.keepPictures = false;
+        auto end = Hold("BEGIN IMMEDIATE");
+        const Clock::time_point start = Clock::now();
+        std::optional<Clock::time_point> endedAt;
+        Texts keptForSure;
+        for (int number = 0; Clock::now() < start + kLocked + kAfter; ++number) {
+            if (!endedAt && Clock::now() >= start + kLocked) {
+                end();
+                endedAt = Clock::now();
+            }
+            Event event = Numbered(number);
+            event.picture = std::string(1 << 20, 'p');
+            if (endedAt && Clock::now() >= *endedAt + std::chrono::seconds(2))
+                keptForSure.push_back(GuidOf(number));
+            host.Deliver(event);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        PellarHandleCacheEvents();
+        const Texts guids = host.Guids();
+        EXPECT_TRUE(std::includes(guids.begin(), guids.end(), keptForSure.begin(), keptForSure.end(), ByNumber));
+        EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith("ERROR [Event cache]: Failed to cache ")));
+    });
+}
+
+TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+#endif
+    static constexpr int kThreads = 8, kEach = 640; // 1 GB of pictures.
+    for (const bool usable : {true, false}) {
+        if (!usable)
+            std::filesystem::create_directory(CacheFile());
+        RunHost([&](Host& host) {
+            host.keepPictures = false;
+            for (int thread = 0; thread < kThreads; ++thread) {
+                host.site.Raise(kEach, [thread](int number) {
+                    Event event = Numbered(thread * kEach + number);
+                    event.picture = std::string(200'000, 'p');
+                    return event;
+                });
+            }
+            host.site.WaitForDelivery();
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.received.size() == std::size_t{kThreads} * kEach, usable);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            EXPECT_LT(usage.ru_maxrss, 192 * 1024) << "KiB at the peak";
+        });
+        std::filesystem::remove(CacheFile());
+    }
+}
+
+TEST_F(EventCache, AStopDuringAReplayWaitsForItAndLosesNothing)
+{
+    constexpr int kStored = 3000, kHeld = 500;
+    enum class Stop { FromAnotherThread, PastALock, FromACallback };
+    for (const Stop stop : {Stop::FromAnotherThread, Stop::PastALock, Stop::FromACallback}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        LeaveBehind(kStored);
+        RunHost([&](Host& host) {
+            std::function<void()> end = [] {};
+            if (stop == Stop::PastALock) {
+                end = Hold("BEGIN EXCLUSIVE");
+                host.site.Raise(kHeld, [](int number) { return Numbered(kStored + number); });
+                host.site.WaitForDelivery();
+                host.WaitForProblem(kDatabaseError + "5,"s);
+            }
+            std::atomic<int> seen{0};
+            host.duringCallback = [&] {
+                if (++seen == 100 && stop == Stop::FromACallback)
+                    PellarUnInit();
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            };
+            std::thread stopper;
+            if (stop != Stop::FromACallback) {
+                stopper = std::thread([&] {
+                    while (seen < 100)
+                        std::this_thread::yield();
+                    PellarUnInit();
+                    // Nothing more comes once the stop has returned.
+                    EXPECT_EQ(seen, stop == Stop::PastALock ? kHeld : kStored);
+                });
+            }
+            PellarHandleCacheEvents();
+            if (stopper.joinable())
+                stopper.join();
+            end();
+            const Texts all = GuidsUpTo(kStored + kHeld);
+            EXPECT_EQ(host.Guids(), stop == Stop::PastALock ? Texts(all.begin() + kStored, all.end())
+                                                            : Texts(all.begin(), all.begin() + kStored));
+        });
+        ExpectNextRunToReplay(stop == Stop::PastALock ? GuidsUpTo(kStored) : Texts{});
+    }
+}
+
+TEST_F(EventCache, NoLinkInThePlaceOfTheFileOrItsJournalIsFollowed)
+{
+    const TempFolder elsewhere;
+    const std::string target = elsewhere.Path() + "target";
+    for (const std::string& link : {CacheFile(), CacheFile() + "-journal"}) {
+        if (link != CacheFile())
+            LeaveBehind(0);
+        std::filesystem::create_symlink(target, link);
+        RunHost([](Host& host) {
+            host.site.Raise(100, Numbered);
+            host.site.WaitForDelivery();
+            PellarUnInit();
+            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith("ERROR Event cache: Failed to use the ")));
+        });
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(CacheFile())));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CacheFile() + "-journal")));
+        EXPECT_EQ(ModeOf(CacheFile()), 0600U);
+        ExpectNextRunToReplay(GuidsUpTo(100));
+        if (link == CacheFile()) {
+            EXPECT_EQ(std::filesystem::read_symlink(Aside()), target);
+        }
+    }
+}
+
+TEST_F(EventCache, AJournalLeftBesideTheFileGoesWithIt)
+{
+    Outsider().Run(kTable + ";"s + kIndex);
+    std::ofstream(CacheFile() + "-journal") << std::string(512, '\0') << "left by a process that was killed";
+    ExpectNextRunToReplay({});
+}
+
 } // namespace

@@ -160,10 +160,8 @@ public:
                 return error;
             }
             if (!more)
-                break;
+                return std::nullopt;
         }
-        Forget();
-        return std::nullopt;
     }
 
     /// Whether the file holds nothing that the host has not had: no row was found damaged, and none can lie unseen.
@@ -171,6 +169,35 @@ public:
 
     /// How many rows could not be read, and whether there may be more.
     std::string Unreadable() const { return (knownInFull ? "" : "at least ") + std::to_string(unreadable); }
+
+    /// Forgets the rows up to `last`, which the host has had or which could not be read. A file that is read to its end
+    /// and deleted needs no more.
+    void Forget()
+    {
+        if (last == forgotten || !connection.IsOpen())
+            return;
+        if (!damaged) {
+            const auto error = CEventCacheDBConn::ErrorOf([&] {
+                connection.Begin();
+                connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(last) +
+                                   "; PRAGMA user_version = 0");
+                connection.Commit();
+            });
+            CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
+            if (!error) {
+                mark = 0;
+                forgotten = last;
+                return;
+            }
+            damaged = damaged || error->IsDamagedFile();
+        }
+        if (last <= std::numeric_limits<std::int32_t>::max()) {
+            CEventCacheDBConn::ErrorOf([&] {
+                connection.Execute("PRAGMA user_version = " + std::to_string(last));
+                mark = forgotten = last;
+            });
+        }
+    }
 
 private:
     /// Hands over the rows after `last` up to the end of the table, and returns true; or false at a row that is out of
@@ -307,34 +334,7 @@ private:
         connection.CreateDataBase();
     }
 
-    /// Forgets the rows up to `last`, which the host has had or which could not be read.
-    void Forget()
-    {
-        if (last == forgotten || !connection.IsOpen())
-            return;
-        if (!damaged) {
-            const auto error = CEventCacheDBConn::ErrorOf([&] {
-                connection.Begin();
-                connection.Execute("DELETE FROM ACCAlarmCache WHERE rowid <= " + std::to_string(last) +
-                                   "; PRAGMA user_version = 0");
-                connection.Commit();
-            });
-            CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
-            if (!error) {
-                mark = 0;
-                forgotten = last;
-                return;
-            }
-            damaged = damaged || error->IsDamagedFile();
-        }
-        if (last <= std::numeric_limits<std::int32_t>::max()) {
-            CEventCacheDBConn::ErrorOf([&] {
-                connection.Execute("PRAGMA user_version = " + std::to_string(last));
-                mark = forgotten = last;
-            });
-        }
-    }
-
+private:
     CEventCacheDBConn& connection;
     const CEventCacheOperate::Receiver& receive;
     std::int64_t& mark;
@@ -447,6 +447,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     } else if (replay.ReadEveryRow()) {
         connection.Delete();
     } else {
+        replay.Forget();
         connection.PutAside("it is damaged, and " + replay.Unreadable() + " cached events in it could not be read");
     }
 }
