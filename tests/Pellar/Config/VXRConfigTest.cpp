@@ -272,6 +272,8 @@ TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
     // Each of these tags is masked up to the next.
     for (const std::string piece : {"<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text"})
         EXPECT_EQ(NameFrom(Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
+    // So is each piece of what a password tag leaves behind, up to the same one.
+    EXPECT_EQ(NameFrom("<d cfgKey='pwUnlock'/>" + Repeat(">a='", 250'000)), "refused");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

@@ -201,6 +201,9 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
     string_view rest = text;
     Item item;
     string_view fromItem = rest;
+    // The first "<" at or after where the last search for one began. Items end ever further on, so a search is needed
+    // only past it, and together the searches read the text once.
+    std::size_t nextTag = std::min(text.find('<'), text.size());
     // `sign` is the "<" or ">" that ends the item, or the end of the text.
     const auto finish = [&](const char* sign) {
         const auto offset = static_cast<std::size_t>(sign - text.data());
@@ -214,9 +217,10 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
         else if (reading == Reading::AsParser && item.leftBehind && seen.find_first_of("\"'=") != string_view::npos)
             doubtful = fromItem.data();
         if (doubtful) {
-            // Each search ends at the next tag, so that together they read the text once.
+            if (nextTag < offset)
+                nextTag = std::min(text.find('<', offset), text.size());
             const auto from = static_cast<std::size_t>(doubtful - text.data());
-            secrets.push_back(text.substr(from, std::min(text.find('<', offset), text.size()) - from));
+            secrets.push_back(text.substr(from, nextTag - from));
         }
         if (item.Secret(seen, !atEnd && *sign == '>'))
             secrets.insert(secrets.end(), item.values.begin(), item.values.end());
