@@ -225,6 +225,8 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
         {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
         {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgKey=2pwForce" cfgValue="QZ11"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey='Passwd_1g cfgValue='QZ11'/><e/>)", "******<e/>"},
         {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)", "******"},
         {R"(<d cfgValue="QZ11" cfgKey=''Passwd_3'/><e/>)", "******<e/>"},
         {R"(<d cfgKey="Passwd_3" cfg&Value="QZ11"/><e/>)", "******<e/>"},

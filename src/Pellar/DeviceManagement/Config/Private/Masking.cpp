@@ -176,13 +176,15 @@ struct Item {
 
     void SetKey(const Value& key)
     {
-        // Where a quote or an equals sign is lost, the key runs on into the attributes behind it.
+        // Where a quote or an equals sign is lost, the key runs on into the attributes behind it; where a quote has
+        // become another byte, that byte sticks to the key, and the key runs on too.
         const string_view word = key.text.substr(0, key.text.find_first_of(kNameEnds));
+        const bool runsOn = word.size() < key.text.size();
         keyKnown = key.whole;
-        if (!IsPasswordKey(word))
+        if (!IsPasswordKey(word) && !(runsOn && MentionsPassword(word)))
             return;
         password = true;
-        if (word.size() < key.text.size())
+        if (runsOn)
             values.push_back(key.text.substr(word.size()));
     }
 
