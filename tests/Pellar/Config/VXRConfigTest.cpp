@@ -205,12 +205,12 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<d cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option="x"/><d cfgKey="a" cfgValue="b"/>)",
-         R"(<d cfgKey="pwForce" cfgValue="******" optValue="******" option="x"/><d cfgKey="a" cfgValue="b"/>)"},
+         R"(<d cfgKey="pwForce" cfgValue="******" optValue="******" option="******"/><d cfgKey="a" cfgValue="b"/>)"},
         {"<d optValue\t=\n'QZ\"11' cfgValue = '' cfgKey = 'pwSuper'/>",
          "<d optValue\t=\n'******' cfgValue = '******' cfgKey = 'pwSuper'/>"},
         {"<d cfgKey=pwUnlock optValue=QZ cfgValue=QZ11/>", "<d cfgKey=pwUnlock optValue=****** cfgValue=******/>"},
         {R"(<d cfgValue="1/><QZ" n="<a>" cfgKey="Passwd_12"/>)",
-         R"(<d cfgValue="******" n="<a>" cfgKey="Passwd_12"/>)"},
+         R"(<d cfgValue="******" n="******" cfgKey="Passwd_12"/>)"},
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
         {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
         // Broken off, also before the key.
@@ -225,6 +225,8 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
         {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
         {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
+        {R"(<d cfgKey=2pwForce" cfgValue="QZ11"/><e/>)", "******<e/>"},
+        {R"(<d cfgKey='Passwd_1g cfgValue='QZ11'/><e/>)", "******<e/>"},
         {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)", "******"},
         {R"(<d cfgValue="QZ11" cfgKey=''Passwd_3'/><e/>)", "******<e/>"},
         {R"(<d cfgKey="Passwd_3" cfg&Value="QZ11"/><e/>)", "******<e/>"},
@@ -239,6 +241,24 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         const std::string reply = R"(<d cfgValue="1"/><d cfgKey=")"s + key + R"(" cfgValue="broken off)";
         EXPECT_EQ(Quoted(reply), reply);
     }
+}
+
+TEST_F(VXRConfig, MasksEveryValueOfAPasswordItemButItsKeyAndNoTextAfterIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b<y/></t>)",
+         R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b<y/></t>)"},
+        {R"(<t><x cfgKey="pwForce" cfgValue="QZ6">c='d'</x></t>)",
+         R"(<t><x cfgKey="pwForce" cfgValue="******">c='d'</x></t>)"},
+        {R"(<t><x cfgKey="pwSuper" cfgValue="QZ5" optValue="QZ4"/> say "hi" <y/></t>)",
+         R"(<t><x cfgKey="pwSuper" cfgValue="******" optValue="******"/> say "hi" <y/></t>)"},
+        {R"(<table><data><i cfgKey="pwForce" cfgVaue="QZ7"/></data></tabel>)",
+         R"(<table><data><i cfgKey="pwForce" cfgVaue="******"/></data></tabel>)"},
+        {R"(<table><data><i cfgKey="Passwd_1" CfgValue="QZ6"/><i cfgKey="pwUnlock" cfgValue="QZ5" optvalue="QZ4"/>)",
+         R"(<table><data><i cfgKey="Passwd_1" CfgValue="******"/><i cfgKey="pwUnlock" cfgValue="******" optvalue="******"/>)"},
+    };
+    for (const auto& [reply, logged] : cases)
+        EXPECT_EQ(Quoted(reply), logged);
 }
 
 TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
@@ -272,6 +292,8 @@ TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
     // Each of these tags is masked up to the next.
     for (const std::string piece : {"<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text"})
         EXPECT_EQ(NameFrom(Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
+    // So is each piece of what a password tag leaves behind, up to the same one.
+    EXPECT_EQ(NameFrom("<d cfgKey='pwUnlock'/>" + Repeat(">a='", 250'000)), "refused");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 namespace pel {
@@ -13,6 +14,11 @@ using std::string_view;
 
 /// Views into the reply, in its order.
 using Spans = std::vector<string_view>;
+
+bool InOrder(string_view a, string_view b)
+{
+    return a.data() < b.data();
+}
 
 constexpr string_view kMask = "******";
 constexpr string_view kDoorPasswords[] = {"pwForce", "pwSuper", "pwUnlock"};
@@ -102,22 +108,26 @@ bool IsQuoted(string_view rest)
     return StartsWith(rest, "\"") || StartsWith(rest, "'");
 }
 
-/// Removes the attribute value at the start of `rest`.
-Value TakeValue(string_view& rest)
+/// Removes the attribute value at the start of `rest`. Outside a tag a value ends by the next "<", which starts a tag
+/// there whatever the quotes say.
+Value TakeValue(string_view& rest, bool inTag)
 {
     std::size_t end = 0;
-    if (IsQuoted(rest)) {
-        const char quote = rest.front();
+    const bool quoted = IsQuoted(rest);
+    if (quoted) {
+        const char stops[] = {rest.front(), '<'};
+        const string_view ends(stops, inTag ? 1 : 2);
         rest.remove_prefix(1);
-        end = rest.find(quote);
-        while (end != string_view::npos && !ContinuesTag(rest.substr(end + 1)))
-            end = rest.find(quote, end + 1);
+        end = rest.find_first_of(ends);
+        while (end != string_view::npos && rest[end] != '<' && !ContinuesTag(rest.substr(end + 1)))
+            end = rest.find_first_of(ends, end + 1);
     } else {
-        end = rest.find_first_of(" \t\n\v\f\r>");
+        end = rest.find_first_of(inTag ? " \t\n\v\f\r>" : " \t\n\v\f\r<>");
         if (end != string_view::npos && end > 0 && StartsWith(rest.substr(end - 1), "/>"))
             --end;
     }
-    const Value value{rest.substr(0, end), end != string_view::npos};
+    // A quoted value that a "<" cuts short has not been seen to end.
+    const Value value{rest.substr(0, end), end != string_view::npos && !(quoted && rest[end] == '<')};
     rest = From(rest, end);
     return value;
 }
@@ -157,41 +167,50 @@ bool IsPlainTag(string_view tag)
 
 /// What has been seen of one tag.
 struct Item {
-    Spans values;
+    Spans values;              ///< Under the names that a password's values have, or running on into them.
+    Spans others;              ///< Under any other name but the key's.
     const char* tag = nullptr; ///< Its "<", if it is a tag.
-    bool leftBehind = false;   ///< It follows a password tag that ended at a ">".
+    bool leftBehind = false;   ///< It follows a password tag, or what one left behind, that ended at a ">".
     bool keyKnown = false;
     bool password = false;
 
     void SetKey(const Value& key)
     {
-        // Where a quote or an equals sign is lost, the key runs on into the attributes behind it.
+        // Where a quote or an equals sign is lost, the key runs on into the attributes behind it; where a quote has
+        // become another byte, that byte sticks to the key, and the key runs on too.
         const string_view word = key.text.substr(0, key.text.find_first_of(kNameEnds));
+        const bool runsOn = word.size() < key.text.size();
         keyKnown = key.whole;
-        if (!IsPasswordKey(word))
+        if (!IsPasswordKey(word) && !(runsOn && MentionsPassword(word)))
             return;
         password = true;
-        if (word.size() < key.text.size())
+        if (runsOn)
             values.push_back(key.text.substr(word.size()));
     }
 
     /// Another attribute that runs on in the same way can hold the item's values.
     void AddOther(const Value& other)
     {
-        if (Contains(other.text, "cfgValue") || Contains(other.text, "optValue"))
-            values.push_back(other.text);
+        const bool runsOn = Contains(other.text, "cfgValue") || Contains(other.text, "optValue");
+        (runsOn ? values : others).push_back(other.text);
     }
 
-    /// Whether its values are to be masked, seen `text` in all.
-    bool Secret(string_view text, bool closed) const
+    /// Adds the values that are to be masked, seen `text` in all, in their order. A password item's are all but its
+    /// key's, since a value under a damaged or unknown name may still be the password; where the key is not known,
+    /// those under a password's names are, if the item may be a password's.
+    void AddSecrets(string_view text, bool closed, Spans& secrets) const
     {
-        return password || (!keyKnown && (!closed || MentionsPassword(text)));
+        if (password)
+            std::merge(values.begin(), values.end(), others.begin(), others.end(), std::back_inserter(secrets),
+                       InOrder);
+        else if (!keyKnown && (!closed || MentionsPassword(text)))
+            secrets.insert(secrets.end(), values.begin(), values.end());
     }
 };
 
 enum class Reading {
-    /// A quoted "<" starts no tag. A tag that names a password key and does not read plainly is masked up to the next
-    /// "<", and so is what such a tag leaves behind its ">" when that looks like more of the tag.
+    /// Inside a tag a quoted "<" starts no tag. A tag that names a password key and does not read plainly is masked up
+    /// to the next "<", and so is what a password tag leaves behind its ">" where that reads as more of the tag.
     AsParser,
     EveryOpens, ///< Every "<" starts a tag. Only values are masked.
 };
@@ -201,29 +220,35 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
     string_view rest = text;
     Item item;
     string_view fromItem = rest;
+    // The first "<" at or after where the last search for one began. Items end ever further on, so a search is needed
+    // only past it, and together the searches read the text once.
+    std::size_t nextTag = std::min(text.find('<'), text.size());
     // `sign` is the "<" or ">" that ends the item, or the end of the text.
     const auto finish = [&](const char* sign) {
         const auto offset = static_cast<std::size_t>(sign - text.data());
         const bool atEnd = offset == text.size();
+        const bool closed = !atEnd && *sign == '>';
         const string_view seen = fromItem.substr(0, fromItem.size() - rest.size());
         // Where a password tag does not read plainly, its values may end anywhere before the next tag; so may they
-        // where what a password tag left behind it looks like more of it.
+        // where what a password tag left behind it looks like more of it and ends as a tag does, at a ">" or where the
+        // reply breaks off. What runs on to a "<" instead is text, and stays as it stands.
         const char* doubtful = nullptr;
         if (reading == Reading::AsParser && item.tag && (item.password || NamesPasswordKey(seen)) && !IsPlainTag(seen))
             doubtful = item.tag;
-        else if (reading == Reading::AsParser && item.leftBehind && seen.find_first_of("\"'=") != string_view::npos)
+        else if (reading == Reading::AsParser && item.leftBehind && (closed || atEnd) &&
+                 seen.find_first_of("\"'=") != string_view::npos)
             doubtful = fromItem.data();
         if (doubtful) {
-            // Each search ends at the next tag, so that together they read the text once.
+            if (nextTag < offset)
+                nextTag = std::min(text.find('<', offset), text.size());
             const auto from = static_cast<std::size_t>(doubtful - text.data());
-            secrets.push_back(text.substr(from, std::min(text.find('<', offset), text.size()) - from));
+            secrets.push_back(text.substr(from, nextTag - from));
         }
-        if (item.Secret(seen, !atEnd && *sign == '>'))
-            secrets.insert(secrets.end(), item.values.begin(), item.values.end());
-        const bool leftBehind = item.password && !atEnd && *sign == '>';
+        item.AddSecrets(seen, closed, secrets);
+        const bool leftBehind = (item.password || item.leftBehind) && closed;
         item = {};
         item.tag = !atEnd && *sign == '<' ? sign : nullptr;
-        item.password = item.leftBehind = leftBehind;
+        item.leftBehind = leftBehind;
         fromItem = rest;
     };
     for (std::size_t at = 0; (at = rest.find_first_of("<>=")) != string_view::npos;) {
@@ -233,11 +258,11 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
         if (sign != '=')
             finish(before.data() + at);
         else if (const string_view name = LastName(before); name == "cfgKey")
-            item.SetKey(TakeValue(rest));
+            item.SetKey(TakeValue(rest, item.tag != nullptr));
         else if (name == "cfgValue" || name == "optValue")
-            item.values.push_back(TakeValue(rest).text);
-        else if (IsQuoted(rest))
-            item.AddOther(TakeValue(rest));
+            item.values.push_back(TakeValue(rest, item.tag != nullptr).text);
+        else
+            item.AddOther(TakeValue(rest, item.tag != nullptr));
     }
     finish(text.data() + text.size());
 }
@@ -256,8 +281,7 @@ std::string MaskPasswords(std::string_view reply)
         FindSecrets(tag, Reading::EveryOpens, secrets);
         rest.remove_prefix(tag.size());
     }
-    std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(),
-                       [](string_view a, string_view b) { return a.data() < b.data(); });
+    std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(), InOrder);
 
     // Secrets that overlap or touch share one mask.
     std::string masked;
