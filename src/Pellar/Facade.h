@@ -86,7 +86,7 @@ PELLAR_API void PellarHandleCacheEvents();
 ///
 /// A change waits until every running callback of its kind has returned, and while it waits no callback of that kind
 /// starts, for any device. So one slow callback and a change made meanwhile hold up that kind's callbacks for every
-/// device until both are done; callbacks of the other kind go on.
+/// device until the slow one returns; callbacks of the other kind go on.
 ///
 /// A callback may change the callbacks of the other kind, but only one kind may do so. If an event callback registers
 /// or removes an alarm callback while an alarm callback registers or removes an event callback, the two wait for each
