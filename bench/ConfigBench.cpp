@@ -68,11 +68,21 @@ void CompareRead(const std::string& what, const std::string& reply, double targe
     Compare(what, pellar, floor, {Target::TimeAtMost, target});
 }
 
-/// Takes the records of a refused read, which would otherwise fill the standard error, while it lives.
+/// Takes the records of a refused read while it lives, which would otherwise bury the rest of the log under a thousand
+/// of their own. They are still formatted and handed to an appender, as a host's would be, but go no further than the
+/// logger "pel".
 class QuietLog {
 public:
-    QuietLog() { log4cxx::Logger::getRootLogger()->addAppender(sink); }
-    ~QuietLog() { log4cxx::Logger::getRootLogger()->removeAppender(sink); }
+    QuietLog()
+    {
+        logger->addAppender(sink);
+        logger->setAdditivity(false);
+    }
+    ~QuietLog()
+    {
+        logger->setAdditivity(true);
+        logger->removeAppender(sink);
+    }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
 
@@ -83,6 +93,7 @@ private:
         void append(const log4cxx::spi::LoggingEventPtr&, log4cxx::helpers::Pool&) override {}
     };
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
+    log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("pel");
 };
 
 /// One read of a reply of about a megabyte against ten reads of one a tenth as long, both made by `reply`: work that

@@ -2,6 +2,12 @@
 
 #include <Pellar/Pellar.h>
 
+#include <Groundel/Utilities.h>
+
+#include <log4cxx/fileappender.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -90,6 +96,20 @@ private:
     std::map<std::string, double> medians;
 };
 
+/// Sends the library's records to a file beside the program, so that the troubles that the benchmarks stage for the
+/// cache do not mix with the table, and returns its path. The file is new for each run.
+std::string LogToFile()
+{
+    const std::string path = Groundel::FileUtil::GetCurExeDirUtf8() + "PellarBench.log";
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    // Warn and above only, as a host without a configuration of its own sees them: Info has a line for each cached
+    // event, which would weigh on what is measured.
+    root->setLevel(log4cxx::Level::getWarn());
+    root->addAppender(std::make_shared<log4cxx::FileAppender>(
+        std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%p %c - %m%n")), path, false));
+    return path;
+}
+
 } // namespace
 
 void Compare(const std::string& what, const Body& pellar, const Body& floor, Target target)
@@ -130,6 +150,7 @@ void Require(bool condition, const char* what)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    const std::string log = LogToFile();
     Require(pel::PellarInit({}), "starting");
     AddEventBenchmarks();
     AddConfigBenchmarks();
@@ -138,4 +159,5 @@ int main(int argc, char** argv)
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     pel::PellarUnInit();
+    std::printf("\nThe library's log is in %s\n", log.c_str());
 }

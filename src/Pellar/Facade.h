@@ -82,10 +82,19 @@ PELLAR_API bool PellarUnInit();
 PELLAR_API void PellarHandleCacheEvents();
 
 /// Adds a callback. Null is ignored, and a callback that is registered already keeps its first user pointer.
-/// Callbacks are called in the order of their addresses. Any thread may register and remove.
+/// Callbacks are called in the order of their addresses. Any thread may register and remove, within two limits.
+///
+/// A change waits until every running callback of its kind has returned, and while it waits no callback of that kind
+/// starts, for any device. So one slow callback and a change made meanwhile hold up that kind's callbacks for every
+/// device until the slow one returns; callbacks of the other kind go on.
+///
+/// A callback may change the callbacks of the other kind, but only one kind may do so. If an event callback registers
+/// or removes an alarm callback while an alarm callback registers or removes an event callback, the two wait for each
+/// other for ever, and every later event and alarm, and `PellarUnInit`, wait with them.
 PELLAR_API void RegisterACSEventCallBack(ACSEventCallBack callback, void* user);
 
-/// Removes a callback if it is registered. On return it is neither running nor will run again.
+/// Removes a callback if it is registered, waiting as a registration does. On return it is neither running nor will
+/// run again.
 PELLAR_API void UnRegisterACSEventCallBack(ACSEventCallBack callback);
 
 /// The same for raw alarms, which are never cached.

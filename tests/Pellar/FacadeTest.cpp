@@ -2,9 +2,14 @@
 
 #include <Pellar/Pellar.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 namespace {
 
 using namespace pel;
+using namespace std::chrono_literals;
 
 class Facade : public SiteTest {
 protected:
@@ -89,6 +94,53 @@ TEST_F(Facade, RawAlarmsReachEachCallbackAtOnceInTheOrderOfTheirAddresses)
     EXPECT_THAT(raise(3), IsEmpty());
     EXPECT_THAT(ignored, IsEmpty());
     UnRegisterAlarmCallBack(b);
+}
+
+/// Holds the alarm of command 1 until it is let go, and counts the others.
+struct Holder {
+    std::promise<void> entered;
+    std::shared_future<void> released;
+    std::atomic<int> others{0};
+};
+
+void HoldFirstAlarm(long command, void*, char*, unsigned long, void* user)
+{
+    auto& holder = *static_cast<Holder*>(user);
+    if (command == 1) {
+        holder.entered.set_value();
+        holder.released.wait_for(10s);
+    } else {
+        ++holder.others;
+    }
+}
+
+// What the header says of a change: it waits for the running callback of its kind, and an alarm raised while it waits
+// is held up until that callback returns.
+TEST_F(Facade, ARegistrationWaitsForARunningCallbackAndHoldsUpTheNextAlarm)
+{
+    std::promise<void> release;
+    Holder holder{{}, release.get_future().share()};
+    Texts seen;
+    char alarmer[] = "@";
+    ASSERT_TRUE(PellarInit({}));
+    RegisterAlarmCallBack(HoldFirstAlarm, &holder);
+    site.RaiseAlarm(1, alarmer, "slow");
+    EXPECT_EQ(holder.entered.get_future().wait_for(10s), std::future_status::ready);
+
+    auto registered = std::async(std::launch::async, [&] { RegisterAlarmCallBack(NoteAlarm<'a'>, &seen); });
+    EXPECT_EQ(registered.wait_for(200ms), std::future_status::timeout);
+    site.RaiseAlarm(2, alarmer, "next");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(holder.others, 0);
+
+    release.set_value();
+    registered.get();
+    site.WaitForDelivery();
+    EXPECT_EQ(holder.others, 1);
+    // Once the slow callback has returned, the held alarm and the change go in either order.
+    EXPECT_THAT(seen, testing::AnyOf(IsEmpty(), ElementsAre("a2@next")));
+    UnRegisterAlarmCallBack(HoldFirstAlarm);
+    UnRegisterAlarmCallBack(NoteAlarm<'a'>);
 }
 
 TEST_F(Facade, KeepsValuesForTheHost)

@@ -8,7 +8,8 @@
 namespace pel {
 
 /// The host's callbacks of one kind, each with its user pointer. Several threads may dispatch at once; a change waits
-/// for them.
+/// for them, and a dispatch that begins while it waits starts only once they have ended, since the shared mutex holds
+/// new readers back while a writer waits.
 template <class Callback>
 class CallbackMap {
 public:

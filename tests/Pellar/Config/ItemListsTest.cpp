@@ -122,11 +122,13 @@ TEST_F(ItemLists, AntiPassbackDeletions)
     EXPECT_EQ(Written<CAntiSubMarineBackDel>(AntiSubMarineBackDel{}), ItemListSet(4218, Lines("..<DelHostList />|")));
     EXPECT_EQ(Written<CAntiSubMarineBackDel>(AntiSubMarineBackDel{{"g1"}}),
               ItemListSet(4218, Lines("..<DelHostList>|...<DelHost>g1</DelHost>|..</DelHostList>|")));
-    EXPECT_EQ(Written<CAntiSubMarineBackRecordDel>(AntiSubMarineBackRecordDel{{"2", "", "&#x<a/>;"}}),
+    // TinyXML 2.6.2 as released leaves a caller's "&#x41;" unescaped, so that the device would read "A".
+    EXPECT_EQ(Written<CAntiSubMarineBackRecordDel>(AntiSubMarineBackRecordDel{{"2", "", "&#x<a/>;", "&#x41;"}}),
               ItemListSet(4219, Lines("..<DelRecordCardList>|"
                                       "...<DelCard>2</DelCard>|"
                                       "...<DelCard />|"
                                       "...<DelCard>&amp;#x&lt;a/&gt;;</DelCard>|"
+                                      "...<DelCard>&amp;#x41;</DelCard>|"
                                       "..</DelRecordCardList>|")));
     ExpectAReadToAskForNothing<CAntiSubMarineBackDel>(AntiSubMarineBackDel{});
     ExpectAReadToAskForNothing<CAntiSubMarineBackRecordDel>(AntiSubMarineBackRecordDel{});

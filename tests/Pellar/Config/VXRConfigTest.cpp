@@ -176,6 +176,16 @@ TEST_F(VXRConfig, NothingBehindTheNulIsParsed)
     EXPECT_EQ(NameFrom(start + "\0..</data></table>"s), "refused");
 }
 
+// TinyXML 2.6.2 as released, built with assertions, aborts the host on a text that ends in a blank inside a
+// declaration.
+TEST_F(VXRConfig, AReplyThatEndsInACutDeclarationIsReadUpToIt)
+{
+    const std::string cut = R"(<?xml version="1.0" )";
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("x")) + cut), "x");
+    EXPECT_EQ(NameFrom(cut), "refused");
+    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("Rsp [" + cut + "].")));
+}
+
 TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
 {
     const auto nested = [](int depth) {
