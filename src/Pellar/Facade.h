@@ -69,16 +69,18 @@ PELLAR_API char* PellarLibVersion();
 PELLAR_API bool PellarInit(const PellarInitParam& param);
 
 /// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
-/// in memory for the replay, and are counted in the log. False if the library is not initialised. Call it before the
-/// library is unloaded.
+/// in memory for the replay, and are counted in the log. While `PellarHandleCacheEvents` replays on another thread,
+/// this waits for the replay to end. False if the library is not initialised. Call it before the library is unloaded.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
 /// file does not take them (up to 128 MiB; newer ones are then refused and counted in the log). It replays them in
 /// their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread, and deletes the
 /// file. From its start new events go straight to the callbacks, so they can overtake cached ones. Only the first call
-/// replays; others return at once. A file that cannot be read to its end for now is logged and kept for the next run,
-/// with only the events that have not been replayed.
+/// replays; others return at once. While it replays, other threads may call any function; do not unload the library.
+/// A file that cannot be read to its end for now is logged and kept for the next run, with only the events that have
+/// not been replayed. One with damaged pages is read past them, and then kept as "CacheEventTmp.unreadable" beside it,
+/// as is a file that cannot be read as the cache at all; the log counts what could not be read.
 PELLAR_API void PellarHandleCacheEvents();
 
 /// Adds a callback. Null is ignored, and a callback that is registered already keeps its first user pointer.

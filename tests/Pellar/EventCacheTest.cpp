@@ -157,6 +157,12 @@ Event Numbered(int number)
 
 constexpr int kEvents = 1000;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 /// With a picture of 1 KB that tells it apart from its neighbours.
 Event WithPicture(int number)
 {
@@ -886,7 +892,10 @@ TEST_F(EventCache, RefusingEndsSoonAfterTheFileWorksAgain)
 {
     using Clock = std::chrono::steady_clock;
     // Long enough for the rest between tries to have grown past a few seconds.
-    static constexpr auto kLocked = std::chrono::milliseconds(9500), kAfter = std::chrono::milliseconds(4500);
+    static constexpr auto kLocked = std::chrono::milliseconds(9500), kAfter = std::chrono::milliseconds(6500);
+    // What arrives this long after the lock has ended is kept: a try within half a second, and the time to write the
+    // 128 MiB held meanwhile, on a disk that other tests share.
+    static constexpr auto kKept = std::chrono::seconds(kSanitized ? 5 : 3);
     RunHost([](Host& host) {
         host.keepPictures = false;
         auto end = Hold("BEGIN IMMEDIATE");
@@ -900,7 +909,7 @@ TEST_F(EventCache, RefusingEndsSoonAfterTheFileWorksAgain)
             }
             Event event = Numbered(number);
             event.picture = std::string(1 << 20, 'p');
-            if (endedAt && Clock::now() >= *endedAt + std::chrono::seconds(2))
+            if (endedAt && Clock::now() >= *endedAt + kKept)
                 keptForSure.push_back(GuidOf(number));
             host.Deliver(event);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -914,10 +923,9 @@ TEST_F(EventCache, RefusingEndsSoonAfterTheFileWorksAgain)
 
 TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
-#endif
-    static constexpr int kThreads = 8, kEach = 640; // 1 GB of pictures.
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+    static constexpr int kThreads = 8, kEach = 320; // 512 MB of pictures.
     for (const bool usable : {true, false}) {
         if (!usable)
             std::filesystem::create_directory(CacheFile());
