@@ -50,7 +50,7 @@ public:
         }
     }
 
-private:
+    /// The Fatal line of a failed statement.
     static void LogError(const Tabulix::CSQlite3Error& error);
 };
 

@@ -143,10 +143,11 @@ public:
     std::optional<Tabulix::CSQlite3Error> Run()
     {
         for (;;) {
-            // The first damage is logged; more of it is counted.
             bool atEnd = false;
-            const auto scan = [&] { atEnd = Scan(); };
-            auto error = damaged ? CEventCacheDBConn::Attempt(scan) : CEventCacheDBConn::ErrorOf(scan);
+            auto error = CEventCacheDBConn::Attempt([&] { atEnd = Scan(); });
+            // The first damage is logged; more of it is counted.
+            if (error && !(damaged && error->IsDamagedFile()))
+                CEventCacheDBConn::LogError(*error);
             bool more = false;
             if ((error && error->IsDamagedFile()) || (!error && !atEnd)) {
                 damaged = true;
