@@ -888,6 +888,27 @@ TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)
     EXPECT_EQ(ModeOf(CacheFile()), 0640U);
 }
 
+TEST_F(EventCache, AFileThatADamagedIndexKeepsFromTakingEventsIsCopiedAsFarAsItCanBeRead)
+{
+    LeaveBehind(kEvents);
+    // Every new row passes the root of each index.
+    const int root = std::stoi(Outsider().Run("SELECT rootpage FROM sqlite_master WHERE name = 'Guid_index'").at(0));
+    Overwrite(CacheFile(), (root - 1) * PageSize(), std::string(8, '\xFF'));
+    const std::string damaged = Contents(CacheFile());
+    // Without a replay: the new events must be in the new file when the process ends.
+    RunHost([](Host& host) {
+        host.site.Raise(100, [](int number) { return Numbered(kEvents + number); });
+        host.site.WaitForDelivery();
+        host.WaitForProblem("ERROR Event cache: Failed to use the cache file, since it is damaged; 1000 cached events "
+                            "were copied from it to a new file, and 0 could not be read; it is kept as " +
+                            Aside());
+    });
+    EXPECT_EQ(Names(), (Texts{"CacheEventTmp", "CacheEventTmp.unreadable"}));
+    EXPECT_EQ(Contents(Aside()), damaged);
+    EXPECT_EQ(ModeOf(CacheFile()), 0600U);
+    ExpectNextRunToReplay(GuidsUpTo(kEvents + 100));
+}
+
 TEST_F(EventCache, RefusingEndsSoonAfterTheFileWorksAgain)
 {
     using Clock = std::chrono::steady_clock;

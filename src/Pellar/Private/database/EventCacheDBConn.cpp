@@ -28,10 +28,11 @@ bool IsLink(const std::string& path)
     return fs::is_symlink(fs::symlink_status(path, error));
 }
 
-/// Makes the file, empty, for its owner's eyes only: it holds card numbers and identity-card pictures. SQLite gives
-/// its journal the same permissions. A file that exists keeps the permissions it has.
-void CreateForOwner(const std::string& path)
+} // namespace
+
+void CEventCacheDBConn::CreateForOwner(const std::string& path)
 {
+    // SQLite gives the journal the permissions of its file.
 #ifndef _WIN32
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (file >= 0)
@@ -40,8 +41,6 @@ void CreateForOwner(const std::string& path)
     static_cast<void>(path);
 #endif
 }
-
-} // namespace
 
 std::string CEventCacheDBConn::Path()
 {
@@ -70,21 +69,37 @@ bool CEventCacheDBConn::CreateDataBase()
     return !ErrorOf([&] { Open(path, true, ""); });
 }
 
-bool CEventCacheDBConn::PutAside(const std::string& reason)
+bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& replacement)
 {
     Close();
     const std::string path = Path(), aside = AsidePath();
     std::error_code error;
-    fs::rename(path, aside, error);
+    if (replacement.empty()) {
+        fs::rename(path, aside, error);
+    } else {
+        // The damaged file keeps a second name before the replacement takes its first.
+        fs::remove(aside, error);
+        fs::create_hard_link(path, aside, error);
+    }
     if (error) {
         PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", aside.c_str(),
                    error.message().c_str(), reason.c_str());
         return false;
     }
-    // A journal beside the new name belongs to the file that the new one replaces, and would be played into it.
+    // A journal beside the new name belongs to the file that the new one replaces, and would be played into it; one
+    // beside the old name would be played into the replacement.
     fs::rename(JournalOf(path), JournalOf(aside), error);
     if (error)
         fs::remove(JournalOf(aside), error);
+    if (!replacement.empty()) {
+        fs::rename(replacement, path, error);
+        if (error) {
+            PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside (%s), since %s",
+                       error.message().c_str(), reason.c_str());
+            fs::remove(replacement, error);
+            return false;
+        }
+    }
     if (fs::is_regular_file(fs::symlink_status(aside, error)))
         fs::permissions(aside, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, error);
     PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; it is kept as %s", reason.c_str(),

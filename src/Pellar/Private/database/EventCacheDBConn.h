@@ -22,8 +22,13 @@ public:
     bool CreateDataBase();
 
     /// Closes the file and moves it, with its journal, to `AsidePath`, in place of one put aside before, for its owner
-    /// alone. Logs one Error line with `reason` and the new name. False if the file stays where it is.
-    bool PutAside(const std::string& reason);
+    /// alone. With a `replacement`, that file takes its place at once, so that the path always names one of the two.
+    /// Logs one Error line with `reason` and the new name. False if the file stays where it is.
+    bool PutAside(const std::string& reason, const std::string& replacement = {});
+
+    /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
+    /// that exists, or a link, is left as it is.
+    static void CreateForOwner(const std::string& path);
 
     /// Closes the file and deletes it with its journal.
     void Delete();

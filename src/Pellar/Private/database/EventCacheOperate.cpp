@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -135,8 +136,12 @@ private:
 /// reaches even when pages of the table are damaged, so that damaged rows are never deleted.
 class Replay {
 public:
-    Replay(CEventCacheDBConn& connection, const CEventCacheOperate::Receiver& receive, std::int64_t& mark)
-        : connection(connection), receive(receive), mark(mark), last(mark), forgotten(mark), damaged(mark > 0)
+    using Receiver = std::function<void(CachedEvent& event)>;
+
+    /// A replay that does not `forget` leaves the file as it is.
+    Replay(CEventCacheDBConn& connection, Receiver receive, std::int64_t& mark, bool forget = true)
+        : connection(connection), receive(std::move(receive)), mark(mark), last(mark), forgotten(mark),
+          damaged(mark > 0), forgets(forget)
     {}
 
     /// Returns what kept it from reading the file to its end, damage aside.
@@ -169,13 +174,13 @@ public:
     bool ReadEveryRow() const { return !damaged || (unreadable == 0 && knownInFull); }
 
     /// How many rows could not be read, and whether there may be more.
-    std::string Unreadable() const { return (knownInFull ? "" : "at least ") + std::to_string(unreadable); }
+    std::string Unreadable() const { return (damaged && !knownInFull ? "at least " : "") + std::to_string(unreadable); }
 
     /// Forgets the rows up to `last`, which the host has had or which could not be read. A file that is read to its end
     /// and deleted needs no more.
     void Forget()
     {
-        if (last == forgotten || !connection.IsOpen())
+        if (!forgets || last == forgotten || !connection.IsOpen())
             return;
         if (!damaged) {
             const auto error = CEventCacheDBConn::ErrorOf([&] {
@@ -324,7 +329,7 @@ private:
     {
         reader.ReadEvent(event);
         const std::int64_t row = reader.Row();
-        receive(event, event.extra);
+        receive(event);
         last = row;
         started = true;
     }
@@ -337,12 +342,13 @@ private:
 
 private:
     CEventCacheDBConn& connection;
-    const CEventCacheOperate::Receiver& receive;
+    const Receiver receive;
     std::int64_t& mark;
     std::int64_t last;      ///< The newest row that the host has had or that could not be read.
     std::int64_t forgotten; ///< The newest row that the file no longer offers.
     bool damaged;           ///< Some row may not have been read. A file marked by an earlier replay may hold such.
-    CachedEvent event;      // One for all rows, so that its extra text keeps its memory.
+    const bool forgets;
+    CachedEvent event; // One for all rows, so that its extra text keeps its memory.
 
     std::optional<std::vector<std::int64_t>> followers; ///< The rows that may follow damage.
     std::size_t next = 0;
@@ -411,8 +417,11 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     const auto fail = [&](const Tabulix::CSQlite3Error& error) {
         CEventCacheDBConn::ErrorOf([&] { connection.Rollback(); });
-        // A connection that met more than a lock is opened afresh for the next try.
+        // A connection that met more than a lock is opened afresh for the next try, and a damaged file is replaced by
+        // what can be read of it.
         if (!error.IsBusy()) {
+            if (error.IsDamagedFile())
+                Salvage();
             connection.Close();
             opened = false;
         }
@@ -434,6 +443,50 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     return true;
 }
 
+void CEventCacheOperate::Salvage()
+{
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    const std::string copy = CEventCacheDBConn::Path() + ".salvaged";
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    std::filesystem::remove(copy + "-journal", ignored);
+    CEventCacheDBConn::CreateForOwner(copy);
+
+    Tabulix::CSQLite3Conn target;
+    Tabulix::CSQLite3Statement insert;
+    std::optional<Tabulix::CSQlite3Error> failure = CEventCacheDBConn::ErrorOf([&] {
+        target.Open(copy, true, "");
+        target.Execute(kCreateTable);
+        target.Begin();
+        insert = target.Prepare(kInsertEvent);
+    });
+    std::uint64_t copied = 0;
+    const auto take = [&](CachedEvent& event) {
+        if (failure)
+            return;
+        const auto error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(insert, event); });
+        if (error && !error->IsConstraint())
+            failure = error;
+        copied += !error;
+    };
+    // The damaged file is only read: until the copy takes its place, it is the one that holds the events.
+    Replay replay(connection, take, replayed, false);
+    if (!failure)
+        failure = replay.Run();
+    if (!failure)
+        failure = CEventCacheDBConn::ErrorOf([&] { target.Commit(); });
+    insert = {};
+    target.Close();
+    if (failure || !connection.PutAside("it is damaged; " + std::to_string(copied) +
+                                            " cached events were copied from it to a new file, and " +
+                                            replay.Unreadable() + " could not be read",
+                                        copy)) {
+        std::filesystem::remove(copy, ignored);
+        return;
+    }
+    replayed = 0;
+}
+
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
@@ -442,7 +495,8 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         return;
     }
     opened = false;
-    Replay replay(connection, receive, replayed);
+    Replay replay(
+        connection, [&](CachedEvent& event) { receive(event, event.extra); }, replayed);
     if (replay.Run()) {
         connection.Close();
     } else if (replay.ReadEveryRow()) {

@@ -16,7 +16,8 @@ public:
     using Receiver = std::function<void(VXR::struVxrEventInfo& event, const std::string& extra)>;
 
     /// Stores the batch in one transaction and returns true, or returns false and stores none of it: then the file is
-    /// locked, full, failing, or cannot take events at all. A row that fails on its own, such as one whose `Guid` is
+    /// locked, full, failing, damaged (and replaced for the next try by what can be read of it), or cannot take events
+    /// at all. A row that fails on its own, such as one whose `Guid` is
     /// stored already, is skipped.
     bool InsertEvents(const EventBatch& batch);
 
@@ -32,6 +33,10 @@ private:
     bool Open();
     static bool CreateUpdateDB();
     static bool CreateDB();
+
+    /// A file that fails a write with damage is copied, as far as it can be read, into a new file, which takes its
+    /// place; the damaged file is put aside. Unless that fails: then it stays in use.
+    void Salvage();
 
     bool opened = false;
 
