@@ -177,19 +177,23 @@ double ReplayWithPellar()
     });
 }
 
+/// Reads every row and deletes the file, as a replay must.
 double ReplayBare()
 {
     LeaveCacheFile(kEvents);
     const double start = Now();
-    const BareStatement select("SELECT * FROM ACCAlarmCache");
-    while (sqlite3_step(select.handle) == SQLITE_ROW) {
-        for (const int column : kTextColumns) {
-            benchmark::DoNotOptimize(sqlite3_column_text(select.handle, column));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(select.handle, column));
+    {
+        const BareStatement select("SELECT * FROM ACCAlarmCache");
+        while (sqlite3_step(select.handle) == SQLITE_ROW) {
+            for (const int column : kTextColumns) {
+                benchmark::DoNotOptimize(sqlite3_column_text(select.handle, column));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(select.handle, column));
+            }
+            for (const int column : kNumberColumns)
+                benchmark::DoNotOptimize(sqlite3_column_int64(select.handle, column));
         }
-        for (const int column : kNumberColumns)
-            benchmark::DoNotOptimize(sqlite3_column_int64(select.handle, column));
     }
+    std::filesystem::remove(CacheFile());
     return Now() - start;
 }
 
