@@ -176,8 +176,9 @@ public:
     /// How many rows could not be read, and whether there may be more.
     std::string Unreadable() const { return (damaged && !knownInFull ? "at least " : "") + std::to_string(unreadable); }
 
+private:
     /// Forgets the rows up to `last`, which the host has had or which could not be read. A file that is read to its end
-    /// and deleted needs no more.
+    /// and deleted, or put aside, needs no more.
     void Forget()
     {
         if (!forgets || last == forgotten || !connection.IsOpen())
@@ -205,7 +206,6 @@ public:
         }
     }
 
-private:
     /// Hands over the rows after `last` up to the end of the table, and returns true; or false at a row that is out of
     /// order, which only damage gives; or throws at a failure.
     bool Scan()
@@ -340,7 +340,6 @@ private:
         connection.CreateDataBase();
     }
 
-private:
     CEventCacheDBConn& connection;
     const Receiver receive;
     std::int64_t& mark;
@@ -502,7 +501,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     } else if (replay.ReadEveryRow()) {
         connection.Delete();
     } else {
-        replay.Forget();
+        // Once it is aside no replay reads it again, so what was handed over needs no mark.
         connection.PutAside("it is damaged, and " + replay.Unreadable() + " cached events in it could not be read");
     }
 }
