@@ -282,7 +282,7 @@ protected:
     /// Hands over, in rowid order and each once, every row that a reader can reach by its rowid, and puts the file
     /// aside with a count of what it cannot. Where damage leaves the order of a page in doubt, more may be read than
     /// the reader finds, and rows whose text is damaged are given as they read.
-    static void ExpectReplayOfWhatCanBeRead(int stored, const Texts& readable, bool exact)
+    static void ExpectReplayOfWhatCanBeRead(int stored, const Texts& readable, bool exact, const char* atLeast = "")
     {
         RunHost([&](Host& host) {
             PellarHandleCacheEvents();
@@ -290,7 +290,7 @@ protected:
             if (exact) {
                 EXPECT_EQ(host.Guids(), readable);
                 EXPECT_THAT(host.log.TakeProblems(),
-                            Contains(aside + std::to_string(stored - readable.size()) +
+                            Contains(aside + atLeast + std::to_string(stored - readable.size()) +
                                      " cached events in it could not be read; it is kept as " + Aside()));
                 return;
             }
@@ -617,6 +617,13 @@ std::vector<Trouble> Troubles()
          "ERROR Event cache: Failed to use the cache file, since its table ACCAlarmCache has other columns; it is "
          "kept as ",
          1, false, true},
+        {"PipeInItsPlace",
+         [] {
+             mkfifo(CacheFile().c_str(), 0600);
+             return Nothing();
+         },
+         "ERROR Event cache: Failed to use the cache file, since it is no regular file; it is kept as ", 1, false,
+         true},
         {"FolderInItsPlace",
          [] {
              std::filesystem::create_directory(CacheFile());
@@ -790,22 +797,33 @@ std::streamoff PageSize()
 TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
 {
     constexpr int kStored = 20'000;
-    LeaveBehind(kStored);
-    const std::streamoff page = PageSize();
-    const std::string intact = Contents(CacheFile());
-    // From the middle on, the first page whose head costs rows. One of an index costs none.
-    Texts readable;
-    for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
-        ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
-        Overwrite(CacheFile(), at, std::string(8, '\xFF'));
-        readable = ReadableUpTo(kStored);
-        if (readable.size() < std::size_t{kStored})
-            break;
-        Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
+    // With both indexes damaged too, no list of the rows is left, and every rowid is tried.
+    for (const bool indexesToo : {false, true}) {
+        SCOPED_TRACE(indexesToo);
+        std::filesystem::remove(Aside());
+        LeaveBehind(kStored);
+        const std::streamoff page = PageSize();
+        const Texts roots = Outsider().Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
+        ASSERT_EQ(roots.size(), 2U);
+        const std::string intact = Contents(CacheFile());
+        // From the middle on, the first page whose head costs rows. One of an index costs none.
+        Texts readable;
+        for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
+            ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
+            Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+            readable = ReadableUpTo(kStored);
+            if (readable.size() < std::size_t{kStored})
+                break;
+            Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
+        }
+        ASSERT_GT(readable.size(), std::size_t{kStored} / 2);
+        for (const std::string& root : roots) {
+            if (indexesToo)
+                Overwrite(CacheFile(), (std::stoi(root) - 1) * page, std::string(8, '\xFF'));
+        }
+        ExpectReplayOfWhatCanBeRead(kStored, readable, true, indexesToo ? "at least " : "");
+        ExpectNextRunToReplay({});
     }
-    ASSERT_GT(readable.size(), std::size_t{kStored} / 2);
-    ExpectReplayOfWhatCanBeRead(kStored, readable, true);
-    ExpectNextRunToReplay({});
 }
 
 TEST_F(EventCache, RandomDamageCostsOnlyTheRowsThatCannotBeRead)

@@ -22,10 +22,10 @@ std::string JournalOf(const std::string& path)
     return path + "-journal";
 }
 
-bool IsLink(const std::string& path)
+fs::file_type TypeOf(const std::string& path)
 {
     std::error_code error;
-    return fs::is_symlink(fs::symlink_status(path, error));
+    return fs::symlink_status(path, error).type();
 }
 
 } // namespace
@@ -55,9 +55,13 @@ std::string CEventCacheDBConn::AsidePath()
 bool CEventCacheDBConn::CreateDataBase()
 {
     const std::string path = Path();
-    if (IsLink(path))
+    // A folder cannot be moved for certain, and is left as it is. Something else that is no file, such as a pipe,
+    // would keep a read waiting for ever.
+    if (const fs::file_type type = TypeOf(path); type == fs::file_type::symlink)
         PutAside("it is a symbolic link");
-    if (const std::string journal = JournalOf(path); IsLink(journal)) {
+    else if (type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::directory)
+        PutAside("it is no regular file");
+    if (const std::string journal = JournalOf(path); TypeOf(journal) == fs::file_type::symlink) {
         // SQLite would not open the journal through it, and so could write nothing. A link holds no event.
         std::error_code error;
         fs::remove(journal, error);

@@ -299,25 +299,30 @@ private:
             known.insert(known.end(), named.begin(), named.end());
         }
         if (!knownInFull) {
-            std::int64_t room = std::numeric_limits<std::int64_t>::max();
-            CEventCacheDBConn::Attempt([&] {
-                Tabulix::CSQLite3Recordset rows;
-                connection.Execute("SELECT max(rowid) FROM ACCAlarmCache", rows);
-                known.push_back(rows.GetInt(0));
-                rows = {};
-                connection.Execute("SELECT page_count * page_size / " + std::to_string(kLeastRowBytes) +
-                                       " FROM pragma_page_count, pragma_page_size",
-                                   rows);
-                room = rows.GetInt(0);
-            });
+            const auto first = [&](const std::string& query) {
+                std::int64_t value = 0;
+                CEventCacheDBConn::Attempt([&] {
+                    Tabulix::CSQLite3Recordset rows;
+                    connection.Execute(query, rows);
+                    value = rows.GetInt(0);
+                });
+                return value;
+            };
+            known.push_back(first("SELECT max(rowid) FROM ACCAlarmCache"));
+            const std::int64_t room = first("SELECT page_count * page_size / " + std::to_string(kLeastRowBytes) +
+                                            " FROM pragma_page_count, pragma_page_size");
+            // Rowids may be negative or at the very end of their range in a file that someone else wrote.
+            const auto distance = [&](std::int64_t row) {
+                return static_cast<std::uint64_t>(row) - static_cast<std::uint64_t>(last);
+            };
             std::int64_t highest = last;
             for (const std::int64_t row : known) {
-                if (row > last && row - last <= room)
+                if (row > last && distance(row) <= static_cast<std::uint64_t>(room))
                     highest = std::max(highest, row);
             }
             known.clear();
-            for (std::int64_t row = last + 1; row <= highest; ++row)
-                known.push_back(row);
+            for (std::int64_t row = last; row < highest;)
+                known.push_back(++row);
         }
         std::sort(known.begin(), known.end());
         known.erase(std::unique(known.begin(), known.end()), known.end());
