@@ -917,9 +917,10 @@ TEST_F(EventCache, AFileThatADamagedIndexKeepsFromTakingEventsIsCopiedAsFarAsItC
     RunHost([](Host& host) {
         host.site.Raise(100, [](int number) { return Numbered(kEvents + number); });
         host.site.WaitForDelivery();
-        host.WaitForProblem("ERROR Event cache: Failed to use the cache file, since it is damaged; 1000 cached events "
-                            "were copied from it to a new file, and 0 could not be read; it is kept as " +
-                            Aside());
+        host.WaitForProblem(
+            "ERROR Event cache: Failed to use the cache file, since it is damaged; 1000 cached events "
+            "were copied from it to a new file, and 0 cached events in it could not be read; it is kept as " +
+            Aside());
     });
     EXPECT_EQ(Names(), (Texts{"CacheEventTmp", "CacheEventTmp.unreadable"}));
     EXPECT_EQ(Contents(Aside()), damaged);

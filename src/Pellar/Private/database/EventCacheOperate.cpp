@@ -171,10 +171,15 @@ public:
     }
 
     /// Whether the file holds nothing that the host has not had: no row was found damaged, and none can lie unseen.
-    bool ReadEveryRow() const { return !damaged || (unreadable == 0 && knownInFull); }
+    bool ReadEveryRow() const { return !damaged || (unreadable == 0 && inPart == 0 && knownInFull); }
 
-    /// How many rows could not be read, and whether there may be more.
-    std::string Unreadable() const { return (damaged && !knownInFull ? "at least " : "") + std::to_string(unreadable); }
+    /// How many rows could not be read, whether there may be more, and how many were read in part.
+    std::string Unreadable() const
+    {
+        return (damaged && !knownInFull ? "at least " : "") + std::to_string(unreadable) +
+               " cached events in it could not be read" +
+               (inPart == 0 ? "" : ", and " + std::to_string(inPart) + " only in part");
+    }
 
 private:
     /// Forgets the rows up to `last`, which the host has had or which could not be read. A file that is read to its end
@@ -232,12 +237,13 @@ private:
     }
 
     /// Whether a row that a scan gives is the one that comes next. Rowids are given in turn and deleted only from the
-    /// front, so after the first row a gap, a step back or a repeat is checked against what the indexes name.
+    /// front, so a gap, a step back or a repeat is checked against what the indexes name; so is a first row after the
+    /// front was deleted, since damage to it could send the replay beyond every other row.
     bool Follows(std::int64_t row)
     {
         if (row <= last)
             return false;
-        if (!followers && (row == last + 1 || !started))
+        if (!followers && row == last + 1)
             return true;
         if (!followers)
             followers = KnownRows();
@@ -267,12 +273,73 @@ private:
                 ++next;
                 return true;
             }
+            found = {};
+            if (error && DeliverInPart(row)) {
+                ++inPart;
+                ++next;
+                return true;
+            }
             // A row that an index names but the table lacks is lost as well.
             if (error || knownInFull)
                 ++unreadable;
             last = row;
         }
         return false;
+    }
+
+    /// Reads what it can of a row that cannot be read whole, one column at a time, and hands it over if its `Guid` can
+    /// be read: so a damaged picture costs the event its picture alone. False if the `Guid` cannot be read.
+    bool DeliverInPart(std::int64_t row)
+    {
+        const std::string from = " FROM ACCAlarmCache WHERE rowid = " + std::to_string(row);
+        // Whether the column could be read.
+        const auto read = [&](const char* column, const auto& take) {
+            const auto error = CEventCacheDBConn::Attempt([&] {
+                Tabulix::CSQLite3Recordset rows;
+                connection.Execute(std::string("SELECT ") + column + from, rows);
+                if (!rows.IsEnd())
+                    take(rows);
+            });
+            if (error && !error->IsDamagedFile())
+                throw *error;
+            return !error;
+        };
+        const auto text = [&](const char* column, auto& field) {
+            return read(column, [&](Tabulix::CSQLite3Recordset& rows) { rows.GetString(0).copy(field, sizeof field); });
+        };
+        const auto number = [&](const char* column, std::int32_t& field) {
+            read(column, [&](Tabulix::CSQLite3Recordset& rows) { field = static_cast<std::int32_t>(rows.GetInt(0)); });
+        };
+        // As a whole row is read: the length column can shorten the stored bytes, but is not believed beyond them.
+        const auto picture = [&](const char* lengthColumn, const char* column) {
+            std::int64_t length = 0;
+            std::string bytes;
+            read(lengthColumn, [&](Tabulix::CSQLite3Recordset& rows) { length = rows.GetInt(0); });
+            if (length != 0)
+                read(column, [&](Tabulix::CSQLite3Recordset& rows) { bytes = rows.GetString(0); });
+            if (static_cast<std::uint64_t>(length) < bytes.size())
+                bytes.resize(static_cast<std::size_t>(length));
+            return bytes;
+        };
+
+        static_cast<VXR::struVxrEventInfo&>(event) = {};
+        if (!text("Guid", event.Guid))
+            return false;
+        number("iEventType", event.iEventType);
+        number("iEventState", event.iEventState);
+        number("iTimeOut", event.iTimeOut);
+        text("DevIndexCode", event.DevIndexCode);
+        text("SubDevIndexCode", event.SubDevIndexCode);
+        text("tmTime", event.tmTime);
+        text("Desc", event.Desc);
+        const std::string pictureBytes = picture("PicDataLen", "PicData");
+        const std::string idCardPictureBytes = picture("IDCardPicDataLen", "IDCardPicData");
+        event.SetPictures(pictureBytes, idCardPictureBytes);
+        event.extra.clear();
+        read("ExtInfo", [&](Tabulix::CSQLite3Recordset& rows) { event.extra = rows.GetString(0); });
+        receive(event);
+        last = row;
+        return true;
     }
 
     /// The rows after `last` that may exist, in order. Each index holds the rowid of every row, so one that can be read
@@ -336,7 +403,6 @@ private:
         const std::int64_t row = reader.Row();
         receive(event);
         last = row;
-        started = true;
     }
 
     void Reopen()
@@ -357,8 +423,8 @@ private:
     std::optional<std::vector<std::int64_t>> followers; ///< The rows that may follow damage.
     std::size_t next = 0;
     bool knownInFull = false;
-    bool started = false; ///< Whether a row has been handed over.
     std::uint64_t unreadable = 0;
+    std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.
 };
 
 } // namespace
@@ -481,10 +547,10 @@ void CEventCacheOperate::Salvage()
         failure = CEventCacheDBConn::ErrorOf([&] { target.Commit(); });
     insert = {};
     target.Close();
-    if (failure || !connection.PutAside("it is damaged; " + std::to_string(copied) +
-                                            " cached events were copied from it to a new file, and " +
-                                            replay.Unreadable() + " could not be read",
-                                        copy)) {
+    if (failure ||
+        !connection.PutAside("it is damaged; " + std::to_string(copied) +
+                                 " cached events were copied from it to a new file, and " + replay.Unreadable(),
+                             copy)) {
         std::filesystem::remove(copy, ignored);
         return;
     }
@@ -507,7 +573,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         connection.Delete();
     } else {
         // Once it is aside no replay reads it again, so what was handed over needs no mark.
-        connection.PutAside("it is damaged, and " + replay.Unreadable() + " cached events in it could not be read");
+        connection.PutAside("it is damaged, and " + replay.Unreadable());
     }
 }
 
