@@ -770,13 +770,14 @@ TEST_F(EventCache, APageThatReadsAsDamagedOnceIsReadAgain)
     EXPECT_TRUE(FolderIsEmpty());
 }
 
-/// The `Guid` of each row that a reader of the file can reach by its rowid, in rowid order.
-Texts ReadableUpTo(int highest)
+/// The `Guid` of each row that a reader of the file can reach by its rowid, in rowid order, reading `columns` of it.
+Texts ReadableUpTo(int highest, const std::string& columns = "Guid")
 {
     sqlite3* connection = nullptr;
     sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(connection, "SELECT Guid FROM ACCAlarmCache WHERE rowid = ?", -1, &select, nullptr);
+    sqlite3_prepare_v2(connection, ("SELECT Guid, " + columns + " FROM ACCAlarmCache WHERE rowid = ?").c_str(), -1,
+                       &select, nullptr);
     Texts guids;
     for (int row = 1; row <= highest; ++row) {
         sqlite3_bind_int(select, 1, row);
@@ -824,6 +825,44 @@ TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
         ExpectReplayOfWhatCanBeRead(kStored, readable, true, indexesToo ? "at least " : "");
         ExpectNextRunToReplay({});
     }
+}
+
+TEST_F(EventCache, ADamagedPageOfAPictureCostsTheEventOnlyItsPicture)
+{
+    constexpr int kStored = 200;
+    const auto withLargePicture = [](int number) {
+        Event event = Numbered(number);
+        event.picture = std::string(10'000, static_cast<char>('a' + number % 26));
+        return event;
+    };
+    RunHost([&](Host& host) { host.site.Raise(kStored, withLargePicture); });
+    const std::streamoff page = PageSize();
+    const std::string intact = Contents(CacheFile());
+    // From the middle on, the first page that costs one row its picture and no row its `Guid`: one the picture runs on.
+    Texts whole;
+    for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
+        ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
+        Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+        whole = ReadableUpTo(kStored, "PicData");
+        if (whole.size() == kStored - 1U && ReadableUpTo(kStored).size() == kStored)
+            break;
+        Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
+    }
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        ASSERT_EQ(host.Guids(), GuidsUpTo(kStored));
+        for (int number = 0; number < kStored; ++number) {
+            const bool damaged = std::find(whole.begin(), whole.end(), GuidOf(number)) == whole.end();
+            EXPECT_EQ(host.received[number].picture, damaged ? std::nullopt : withLargePicture(number).picture);
+            EXPECT_EQ(host.received[number].extra, "");
+            EXPECT_EQ(TextOf(host.received[number].info.DevIndexCode), "gate");
+        }
+        EXPECT_THAT(
+            host.log.TakeProblems(),
+            Contains("ERROR Event cache: Failed to use the cache file, since it is damaged, and 0 cached events "
+                     "in it could not be read, and 1 only in part; it is kept as " +
+                     Aside()));
+    });
 }
 
 TEST_F(EventCache, RandomDamageCostsOnlyTheRowsThatCannotBeRead)
