@@ -98,13 +98,9 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
         if (fits())
             return true;
     }
-    if (refused++ == 0) {
-        // The worker shortens the file's rest.
-        {
-            const std::lock_guard lock(sleepMutex);
-        }
-        wakeUp.notify_one();
-    }
+    // The worker shortens the file's rest.
+    if (refused++ == 0)
+        WakeWorker();
     return false;
 }
 
@@ -113,13 +109,8 @@ void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
     heldBytes += record.Size();
     queue.Push(std::move(record));
     ReportRefused();
-    if (!arrived.exchange(true)) {
-        // The worker either has yet to look at `arrived`, or waits and is woken.
-        {
-            const std::lock_guard lock(sleepMutex);
-        }
-        wakeUp.notify_one();
-    }
+    if (!arrived.exchange(true))
+        WakeWorker();
     Start();
 }
 
@@ -213,6 +204,15 @@ std::size_t CEventHardDiskCacheManager::Flush()
     NoteRoom(SaveToDB(std::move(batch), bytes));
     ReportRefused();
     return held.size();
+}
+
+void CEventHardDiskCacheManager::WakeWorker()
+{
+    // The worker either has yet to look at what was set, or waits and is woken.
+    {
+        const std::lock_guard lock(sleepMutex);
+    }
+    wakeUp.notify_one();
 }
 
 void CEventHardDiskCacheManager::CacheWorkerProc()

@@ -64,6 +64,9 @@ private:
     void Start();
     void CacheWorkerProc();
 
+    /// For a change that the worker reads without its mutex: `arrived`, or a first refusal.
+    void WakeWorker();
+
     /// `FlushAndStop` without the log, under `control`. Returns how many records are still held.
     std::size_t Flush();
 

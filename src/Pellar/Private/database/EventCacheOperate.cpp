@@ -74,6 +74,13 @@ bool HasOurColumns(Tabulix::CSQLite3Conn& connection)
     return rows.IsEnd();
 }
 
+/// The picture of a row: the length column can shorten the stored bytes, but is not believed beyond them.
+std::string_view PictureOf(std::int64_t length, std::string_view stored)
+{
+    const auto believed = static_cast<std::uint64_t>(length);
+    return believed < stored.size() ? stored.substr(0, static_cast<std::size_t>(believed)) : stored;
+}
+
 /// Reads events from rows. It finds the columns by name, once.
 class EventReader {
 public:
@@ -105,12 +112,10 @@ private:
         rows.GetString(column).copy(field, Width);
     }
 
-    /// The length column can shorten the stored bytes, but is not believed beyond them.
     std::string_view Picture(int lengthColumn, int column) const
     {
-        const auto length = static_cast<std::uint64_t>(rows.GetInt(lengthColumn));
-        const std::string_view stored = length == 0 ? std::string_view() : rows.GetString(column);
-        return length < stored.size() ? stored.substr(0, static_cast<std::size_t>(length)) : stored;
+        const std::int64_t length = rows.GetInt(lengthColumn);
+        return PictureOf(length, length == 0 ? std::string_view() : rows.GetString(column));
     }
 
     Tabulix::CSQLite3Recordset& rows;
@@ -201,7 +206,7 @@ private:
                 forgotten = last;
                 return;
             }
-            damaged = damaged || error->IsDamagedFile();
+            damaged = error->IsDamagedFile();
         }
         if (last <= std::numeric_limits<std::int32_t>::max()) {
             CEventCacheDBConn::ErrorOf([&] {
@@ -310,15 +315,12 @@ private:
         const auto number = [&](const char* column, std::int32_t& field) {
             read(column, [&](Tabulix::CSQLite3Recordset& rows) { field = static_cast<std::int32_t>(rows.GetInt(0)); });
         };
-        // As a whole row is read: the length column can shorten the stored bytes, but is not believed beyond them.
         const auto picture = [&](const char* lengthColumn, const char* column) {
             std::int64_t length = 0;
             std::string bytes;
             read(lengthColumn, [&](Tabulix::CSQLite3Recordset& rows) { length = rows.GetInt(0); });
             if (length != 0)
-                read(column, [&](Tabulix::CSQLite3Recordset& rows) { bytes = rows.GetString(0); });
-            if (static_cast<std::uint64_t>(length) < bytes.size())
-                bytes.resize(static_cast<std::size_t>(length));
+                read(column, [&](Tabulix::CSQLite3Recordset& rows) { bytes = PictureOf(length, rows.GetString(0)); });
             return bytes;
         };
 
