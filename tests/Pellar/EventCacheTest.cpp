@@ -795,6 +795,22 @@ std::streamoff PageSize()
     return std::stoi(Outsider().Run("PRAGMA page_size").at(0));
 }
 
+/// Overwrites the head of one page after another, from the middle of the file on, each put back in turn, until `bites`
+/// says that the damage does what a test needs; that page stays damaged. False if none does.
+bool DamageAPageFromTheMiddle(const std::function<bool()>& bites)
+{
+    const std::streamoff page = PageSize();
+    const std::string intact = Contents(CacheFile());
+    const auto size = static_cast<std::streamoff>(intact.size());
+    for (std::streamoff at = size / page / 2 * page; at < size; at += page) {
+        Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+        if (bites())
+            return true;
+        Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
+    }
+    return false;
+}
+
 TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
 {
     constexpr int kStored = 20'000;
@@ -806,17 +822,12 @@ TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
         const std::streamoff page = PageSize();
         const Texts roots = Outsider().Run("SELECT rootpage FROM sqlite_master WHERE type = 'index'");
         ASSERT_EQ(roots.size(), 2U);
-        const std::string intact = Contents(CacheFile());
-        // From the middle on, the first page whose head costs rows. One of an index costs none.
+        // A page whose head costs rows. One of an index costs none.
         Texts readable;
-        for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
-            ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
-            Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+        ASSERT_TRUE(DamageAPageFromTheMiddle([&] {
             readable = ReadableUpTo(kStored);
-            if (readable.size() < std::size_t{kStored})
-                break;
-            Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
-        }
+            return readable.size() < std::size_t{kStored};
+        }));
         ASSERT_GT(readable.size(), std::size_t{kStored} / 2);
         for (const std::string& root : roots) {
             if (indexesToo)
@@ -836,18 +847,12 @@ TEST_F(EventCache, ADamagedPageOfAPictureCostsTheEventOnlyItsPicture)
         return event;
     };
     RunHost([&](Host& host) { host.site.Raise(kStored, withLargePicture); });
-    const std::streamoff page = PageSize();
-    const std::string intact = Contents(CacheFile());
-    // From the middle on, the first page that costs one row its picture and no row its `Guid`: one the picture runs on.
+    // A page that costs one row its picture and no row its `Guid`: one the picture runs on.
     Texts whole;
-    for (std::streamoff at = static_cast<std::streamoff>(intact.size()) / page / 2 * page;; at += page) {
-        ASSERT_LT(at, static_cast<std::streamoff>(intact.size()));
-        Overwrite(CacheFile(), at, std::string(8, '\xFF'));
+    ASSERT_TRUE(DamageAPageFromTheMiddle([&] {
         whole = ReadableUpTo(kStored, "PicData");
-        if (whole.size() == kStored - 1U && ReadableUpTo(kStored).size() == kStored)
-            break;
-        Overwrite(CacheFile(), at, intact.substr(static_cast<std::size_t>(at), 8));
-    }
+        return whole.size() == kStored - 1U && ReadableUpTo(kStored).size() == kStored;
+    }));
     RunHost([&](Host& host) {
         PellarHandleCacheEvents();
         ASSERT_EQ(host.Guids(), GuidsUpTo(kStored));
