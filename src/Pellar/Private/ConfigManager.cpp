@@ -59,11 +59,13 @@ bool CConfigManager::UnInit()
 
 void CConfigManager::HandleCacheEvents()
 {
+    CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
+    // Before caching ends, so that a stop that comes at any later point waits for the replay.
+    const CEventHardDiskCacheManager::ReplayClaim claim(disk);
     if (cacheEvents.exchange(false)) {
         WaitForAppends();
         // Afterwards every cached event is in the file or held, and this thread has the connection to itself.
-        CEventHardDiskCacheManager::Instance().HandOver(
-            [this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
+        disk.HandOver([this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
     PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");
 }

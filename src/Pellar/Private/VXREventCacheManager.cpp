@@ -79,11 +79,26 @@ CEventHardDiskCacheManager::~CEventHardDiskCacheManager()
 {
     const std::lock_guard lock(control);
     // A host thread that still replays at exit is ended with the process; what it holds is its own.
-    if (replayer)
+    if (!claims.empty())
         return;
     if (const std::size_t lost = Flush())
         PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they are lost",
                    std::to_string(lost).c_str());
+}
+
+CEventHardDiskCacheManager::ReplayClaim::ReplayClaim(CEventHardDiskCacheManager& manager) : manager(manager)
+{
+    const std::lock_guard lock(manager.control);
+    manager.claims.push_back(std::this_thread::get_id());
+}
+
+CEventHardDiskCacheManager::ReplayClaim::~ReplayClaim()
+{
+    {
+        const std::lock_guard lock(manager.control);
+        manager.claims.erase(std::find(manager.claims.begin(), manager.claims.end(), std::this_thread::get_id()));
+    }
+    manager.claimEnded.notify_all();
 }
 
 bool CEventHardDiskCacheManager::Accepts(std::size_t size)
@@ -117,32 +132,20 @@ void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
 void CEventHardDiskCacheManager::FlushAndStop()
 {
     std::unique_lock lock(control);
-    if (replayer == std::this_thread::get_id())
+    if (ClaimedHere())
         return;
-    replayEnded.wait(lock, [&] { return !replayer; });
-    if (const std::size_t kept = Flush())
-        PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they stay in memory",
-                   std::to_string(kept).c_str());
+    claimEnded.wait(lock, [&] { return claims.empty(); });
+    FlushLogged();
 }
 
 void CEventHardDiskCacheManager::HandOver(const CEventCacheOperate::Receiver& receive)
 {
-    FlushAndStop();
     {
         const std::lock_guard lock(control);
-        replayer = std::this_thread::get_id();
+        FlushLogged();
     }
-    const struct Ended {
-        ~Ended()
-        {
-            {
-                const std::lock_guard lock(manager.control);
-                manager.replayer.reset();
-            }
-            manager.replayEnded.notify_all();
-        }
-        CEventHardDiskCacheManager& manager;
-    } ended{*this};
+    if (beforeReplay)
+        beforeReplay();
     ReplayAndDelete(receive);
 }
 
@@ -187,6 +190,13 @@ void CEventHardDiskCacheManager::Start()
     running = true;
 }
 
+void CEventHardDiskCacheManager::FlushLogged()
+{
+    if (const std::size_t kept = Flush())
+        PELLAR_LOG(Error, "Event cache", "Failed to save %s cached events to the cache file; they stay in memory",
+                   std::to_string(kept).c_str());
+}
+
 std::size_t CEventHardDiskCacheManager::Flush()
 {
     {
@@ -204,6 +214,11 @@ std::size_t CEventHardDiskCacheManager::Flush()
     NoteRoom(SaveToDB(std::move(batch), bytes));
     ReportRefused();
     return held.size();
+}
+
+bool CEventHardDiskCacheManager::ClaimedHere() const
+{
+    return std::find(claims.begin(), claims.end(), std::this_thread::get_id()) != claims.end();
 }
 
 void CEventHardDiskCacheManager::WakeWorker()

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace pel {
 
@@ -48,14 +50,32 @@ public:
     /// after `Accepts`; it never waits for the file.
     void Queue(CachedEvent&& record);
 
+    /// Held by a thread from the start of `PellarHandleCacheEvents` to its end. While one is held by another thread,
+    /// `FlushAndStop` waits for it, so that a stop that comes at any point of a replay returns after its last event.
+    class [[nodiscard]] ReplayClaim {
+    public:
+        explicit ReplayClaim(CEventHardDiskCacheManager& manager);
+        ReplayClaim(const ReplayClaim&) = delete;
+        ReplayClaim& operator=(const ReplayClaim&) = delete;
+        ~ReplayClaim();
+
+    private:
+        CEventHardDiskCacheManager& manager;
+    };
+
     /// Ends both threads and gives all that is queued or held one more try at the file, on the calling thread. What
-    /// still cannot be written stays held, and is counted in the log. A hand-over that runs on another thread is waited
-    /// for; one that runs on this thread, which is then in a callback of the host, has left nothing to save.
+    /// still cannot be written stays held, and is counted in the log. Waits for the replays that other threads have
+    /// claimed; on a thread that holds a claim itself, it does nothing, since that replay flushes.
     void FlushAndStop();
 
-    /// Once no event will be queued any more: `FlushAndStop`, then hands over the file's events and then the held ones,
-    /// in their order of arrival and each `Guid` once, and closes the file for good.
+    /// On a thread that holds a claim, once no event will be queued any more: flushes as `FlushAndStop` does, then
+    /// hands over the file's events and then the held ones, in their order of arrival and each `Guid` once, and closes
+    /// the file for good.
     void HandOver(const CEventCacheOperate::Receiver& receive);
+
+    /// Runs on the replaying thread between the flush and the first event handed over: a seam for a stop that comes
+    /// just there. Empty unless set.
+    std::function<void()> beforeReplay;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -67,8 +87,14 @@ private:
     /// For a change that the worker reads without its mutex: `arrived`, or a first refusal.
     void WakeWorker();
 
-    /// `FlushAndStop` without the log, under `control`. Returns how many records are still held.
+    /// `FlushAndStop` without the wait, under `control`.
+    void FlushLogged();
+
+    /// `FlushLogged` without the log. Returns how many records are still held.
     std::size_t Flush();
+
+    /// Whether this thread holds a claim. Under `control`.
+    bool ClaimedHere() const;
 
     void ReplayAndDelete(const CEventCacheOperate::Receiver& receive);
 
@@ -97,14 +123,14 @@ private:
     EventBatch held;
     std::size_t heldSize = 0;
 
-    // `Start`, `FlushAndStop` and the start and end of `HandOver` take turns. A gateway thread only tries, and never
-    // waits for a stop.
+    // `Start`, `FlushAndStop`, the flush of `HandOver` and the claims take turns. A gateway thread only tries, and
+    // never waits for a stop.
     std::mutex control;
     std::atomic<bool> running{false};
     std::thread worker;
-    /// Set while `HandOver` replays, without `control`: the file and the held events are the replaying thread's.
-    std::optional<std::thread::id> replayer;
-    std::condition_variable replayEnded;
+    /// The threads that hold a claim, once for each. While one replays, the file and the held events are its own.
+    std::vector<std::thread::id> claims;
+    std::condition_variable claimEnded;
 
     // The worker waits for one of these. `arrived` is set without the mutex, which the setter then takes once.
     std::mutex sleepMutex;
