@@ -13,12 +13,13 @@ namespace pel {
 using VXR::struVxrEventInfo;
 
 /// Receives a device event. `extra` may be null. Both pointers, and the event's pictures, are valid only during the
-/// call. Runs on gateway threads, several at once, and on the thread of `PellarHandleCacheEvents`. It must not throw,
-/// register or remove event callbacks, or call `PellarUnInit`.
+/// call. Runs on gateway threads, several at once, and on the thread of `PellarHandleCacheEvents`. It must not throw.
+/// It may make requests, register and remove callbacks of either kind, and ask for the replay; `PellarUnInit` from a
+/// callback is refused.
 using ACSEventCallBack = void (*)(struVxrEventInfo* event, const char* extra, void* user);
 
-/// Receives a raw alarm, on gateway threads. It must not throw, register or remove alarm callbacks, or call
-/// `PellarUnInit`.
+/// Receives a raw alarm, on gateway threads. The same holds as for `ACSEventCallBack`; a replay that it asks for runs
+/// on its thread, inside it.
 using AlarmCallBack = void (*)(long command, void* alarmer, char* info, unsigned long length, void* user);
 
 /// How the gateway is started.
@@ -69,8 +70,10 @@ PELLAR_API char* PellarLibVersion();
 PELLAR_API bool PellarInit(const PellarInitParam& param);
 
 /// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
-/// in memory for the replay, and are counted in the log. While `PellarHandleCacheEvents` replays on another thread,
-/// this waits for the replay to end. False if the library is not initialised. Call it before the library is unloaded.
+/// in memory for the replay, and are counted in the log. It returns once no callback runs: it waits for every running
+/// callback, however long that takes, and for a `PellarHandleCacheEvents` that has begun on another thread, until its
+/// last event has been handed over. False if the library is not initialised, or if it is called from a callback, which
+/// it would wait for: that is logged, and the library goes on. Call it before the library is unloaded.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
@@ -83,20 +86,15 @@ PELLAR_API bool PellarUnInit();
 /// as is a file that cannot be read as the cache at all; the log counts what could not be read.
 PELLAR_API void PellarHandleCacheEvents();
 
-/// Adds a callback. Null is ignored, and a callback that is registered already keeps its first user pointer.
-/// Callbacks are called in the order of their addresses. Any thread may register and remove, within two limits.
-///
-/// A change waits until every running callback of its kind has returned, and while it waits no callback of that kind
-/// starts, for any device. So one slow callback and a change made meanwhile hold up that kind's callbacks for every
-/// device until the slow one returns; callbacks of the other kind go on.
-///
-/// A callback may change the callbacks of the other kind, but only one kind may do so. If an event callback registers
-/// or removes an alarm callback while an alarm callback registers or removes an event callback, the two wait for each
-/// other for ever, and every later event and alarm, and `PellarUnInit`, wait with them.
+/// Adds a callback, without waiting for any. Null is ignored, and a callback that is registered already keeps its
+/// first user pointer. Callbacks are called in the order of their addresses; an event that is being delivered while
+/// this runs may or may not reach the new one. Any thread may register and remove, also from a callback.
 PELLAR_API void RegisterACSEventCallBack(ACSEventCallBack callback, void* user);
 
-/// Removes a callback if it is registered, waiting as a registration does. On return it is neither running nor will
-/// run again.
+/// Removes a callback if it is registered. From the start of the removal it begins no new call; the removal waits
+/// until its calls on other threads have returned, and holds up no other callback. On return it runs nowhere but in a
+/// call that this thread is inside, and will not be called again. So a callback must not wait for the thread that
+/// removes it, and two callbacks must not remove each other at the same time: they would wait for each other for ever.
 PELLAR_API void UnRegisterACSEventCallBack(ACSEventCallBack callback);
 
 /// The same for raw alarms, which are never cached.

@@ -1108,4 +1108,164 @@ TEST_F(EventCache, AJournalLeftBesideTheFileGoesWithIt)
     ExpectNextRunToReplay({});
 }
 
+/// Runs `body`, and ends the run as failed if it has not returned within 10 s, as when it waits for itself.
+void ReturnsSoon(const std::function<void()>& body)
+{
+    auto returned = std::async(std::launch::async, body);
+    if (returned.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "It waits for itself";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    returned.get();
+}
+
+void AskForTheReplay(long, void*, char*, unsigned long, void*)
+{
+    PellarHandleCacheEvents();
+}
+
+void OtherAlarm(long, void*, char*, unsigned long, void*) {}
+void OtherEvent(struVxrEventInfo*, const char*, void*) {}
+
+TEST_F(EventCache, ACallbackMayChangeCallbacksOfEitherKindAlsoInAReplayThatAnAlarmAskedFor)
+{
+    LeaveBehind(3);
+    RunHost([](Host& host) {
+        RegisterAlarmCallBack(AskForTheReplay, nullptr);
+        host.duringCallback = [] {
+            RegisterAlarmCallBack(OtherAlarm, nullptr);
+            UnRegisterAlarmCallBack(OtherAlarm);
+            RegisterACSEventCallBack(OtherEvent, nullptr);
+            UnRegisterACSEventCallBack(OtherEvent);
+            // The alarm callback that runs the replay on this thread.
+            UnRegisterAlarmCallBack(AskForTheReplay);
+        };
+        char alarmer[] = "@";
+        ReturnsSoon([&] {
+            host.site.RaiseAlarm(1, alarmer, "replay");
+            host.site.WaitForDelivery();
+        });
+        EXPECT_EQ(host.Guids(), GuidsUpTo(3));
+    });
+}
+
+/// An alarm callback that holds the first alarm until it is let go, or for 10 s.
+struct SlowAlarm {
+    static void Hold(long, void*, char*, unsigned long, void* user)
+    {
+        auto& slow = *static_cast<SlowAlarm*>(user);
+        slow.entered.set_value();
+        slow.released.wait_for(std::chrono::seconds(10));
+    }
+
+    std::promise<void> entered;
+    std::shared_future<void> released;
+};
+
+TEST_F(EventCache, ASlowAlarmCallbackHoldsUpNoEventWhileCallbacksChange)
+{
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        std::promise<void> release;
+        SlowAlarm slow{{}, release.get_future().share()};
+        RegisterAlarmCallBack(SlowAlarm::Hold, &slow);
+        char alarmer[] = "@";
+        host.site.RaiseAlarm(1, alarmer, "slow");
+        ASSERT_EQ(slow.entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+        // One device's event callback registers an alarm callback, and a host thread an event callback, meanwhile.
+        std::atomic<int> returned{0};
+        host.duringCallback = [&] {
+            RegisterAlarmCallBack(OtherAlarm, nullptr);
+            ++returned;
+        };
+        host.site.Raise(Event("first", "gate", ""));
+        auto registered = std::async(std::launch::async, [] { RegisterACSEventCallBack(OtherEvent, nullptr); });
+        host.site.Raise(Event("second", "door", ""));
+        EXPECT_EQ(registered.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        WaitUntil([&] { return returned == 2 || std::chrono::steady_clock::now() > deadline; });
+        EXPECT_EQ(returned, 2) << "events held up by the slow alarm callback";
+
+        release.set_value();
+        host.site.WaitForDelivery();
+        EXPECT_THAT(host.Guids(), testing::UnorderedElementsAre("first", "second"));
+        UnRegisterAlarmCallBack(SlowAlarm::Hold);
+        UnRegisterAlarmCallBack(OtherAlarm);
+        UnRegisterACSEventCallBack(OtherEvent);
+    });
+}
+
+TEST_F(EventCache, AStopFromACallbackIsRefusedAndOneFromElsewhereWaitsForRunningCallbacks)
+{
+    for (const bool replayed : {false, true}) {
+        SCOPED_TRACE(replayed);
+        if (replayed)
+            LeaveBehind(1);
+        RunHost([&](Host& host) {
+            std::optional<bool> stopped;
+            host.duringCallback = [&] { stopped = PellarUnInit(); };
+            ReturnsSoon([&] {
+                PellarHandleCacheEvents();
+                if (!replayed)
+                    host.Deliver("live");
+            });
+            EXPECT_EQ(stopped, false);
+            EXPECT_THAT(host.log.TakeProblems(),
+                        ElementsAre("ERROR pel: Failed to stop the library from within a callback, which the stop "
+                                    "would wait for"));
+
+            std::atomic<bool> running{false};
+            host.duringCallback = [&] {
+                running = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                running = false;
+            };
+            host.site.Raise(Event("slow", "gate", ""));
+            WaitUntil([&] { return running.load(); });
+            EXPECT_TRUE(PellarUnInit());
+            EXPECT_FALSE(running);
+        });
+    }
+}
+
+/// An event callback that holds its `heldAt`th call until it is let go, or for 10 s, and counts its calls.
+struct HeldCall {
+    static void Count(struVxrEventInfo*, const char*, void* user)
+    {
+        auto& held = *static_cast<HeldCall*>(user);
+        if (++held.calls == held.heldAt) {
+            held.entered.set_value();
+            held.released.wait_for(std::chrono::seconds(10));
+        }
+    }
+
+    int heldAt;
+    std::shared_future<void> released;
+    std::promise<void> entered;
+    std::atomic<int> calls{0};
+};
+
+TEST_F(EventCache, ARemovalDuringAReplayBeginsNoNewCallOfTheCallbackThatItRemoves)
+{
+    static constexpr int kStored = 1000, kHeldAt = 100;
+    LeaveBehind(kStored);
+    RunHost([](Host& host) {
+        std::promise<void> release;
+        HeldCall held{kHeldAt, release.get_future().share(), {}, {}};
+        RegisterACSEventCallBack(HeldCall::Count, &held);
+        auto replay = std::async(std::launch::async, PellarHandleCacheEvents);
+        ASSERT_EQ(held.entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+        auto removed = std::async(std::launch::async, [] { UnRegisterACSEventCallBack(HeldCall::Count); });
+        EXPECT_EQ(removed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+        release.set_value();
+        removed.get();
+        replay.get();
+        EXPECT_EQ(held.calls, kHeldAt);
+        EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
+    });
+}
+
 } // namespace

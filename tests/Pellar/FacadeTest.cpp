@@ -3,7 +3,9 @@
 #include <Pellar/Pellar.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -114,33 +116,60 @@ void HoldFirstAlarm(long command, void*, char*, unsigned long, void* user)
     }
 }
 
-// What the header says of a change: it waits for the running callback of its kind, and an alarm raised while it waits
-// is held up until that callback returns.
-TEST_F(Facade, ARegistrationWaitsForARunningCallbackAndHoldsUpTheNextAlarm)
+/// Alarms as they come, from any thread.
+class Notes {
+public:
+    static void Take(long command, void* alarmer, char* info, unsigned long length, void* user)
+    {
+        auto& notes = *static_cast<Notes*>(user);
+        const std::lock_guard lock(notes.mutex);
+        notes.texts.push_back(std::to_string(command) + static_cast<const char*>(alarmer) + std::string(info, length));
+        notes.changed.notify_all();
+    }
+
+    /// What has come once `count` alarms have, or 10 s have passed.
+    Texts WaitFor(std::size_t count)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, 10s, [&] { return texts.size() >= count; });
+        return texts;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    Texts texts;
+};
+
+// What the header says of a change: a registration waits for no callback, and a removal only for the calls of the
+// callback that it removes, which begins none from the start of the removal.
+TEST_F(Facade, ARemovalWaitsOnlyForTheCallbackThatItRemoves)
 {
     std::promise<void> release;
     Holder holder{{}, release.get_future().share()};
-    Texts seen;
+    Notes notes;
     char alarmer[] = "@";
     ASSERT_TRUE(PellarInit({}));
     RegisterAlarmCallBack(HoldFirstAlarm, &holder);
     site.RaiseAlarm(1, alarmer, "slow");
     EXPECT_EQ(holder.entered.get_future().wait_for(10s), std::future_status::ready);
 
-    auto registered = std::async(std::launch::async, [&] { RegisterAlarmCallBack(NoteAlarm<'a'>, &seen); });
-    EXPECT_EQ(registered.wait_for(200ms), std::future_status::timeout);
+    auto registered = std::async(std::launch::async, [&] { RegisterAlarmCallBack(Notes::Take, &notes); });
+    EXPECT_EQ(registered.wait_for(10s), std::future_status::ready);
     site.RaiseAlarm(2, alarmer, "next");
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(holder.others, 0);
+    EXPECT_THAT(notes.WaitFor(1), ElementsAre("2@next"));
 
+    auto removed = std::async(std::launch::async, [] { UnRegisterAlarmCallBack(HoldFirstAlarm); });
+    EXPECT_EQ(removed.wait_for(200ms), std::future_status::timeout);
+    site.RaiseAlarm(3, alarmer, "meanwhile");
+    EXPECT_THAT(notes.WaitFor(2), ElementsAre("2@next", "3@meanwhile"));
     release.set_value();
-    registered.get();
+    removed.get();
+    site.RaiseAlarm(4, alarmer, "after");
     site.WaitForDelivery();
+    EXPECT_THAT(notes.WaitFor(3), ElementsAre("2@next", "3@meanwhile", "4@after"));
     EXPECT_EQ(holder.others, 1);
-    // Once the slow callback has returned, the held alarm and the change go in either order.
-    EXPECT_THAT(seen, testing::AnyOf(IsEmpty(), ElementsAre("a2@next")));
-    UnRegisterAlarmCallBack(HoldFirstAlarm);
-    UnRegisterAlarmCallBack(NoteAlarm<'a'>);
+    UnRegisterAlarmCallBack(Notes::Take);
 }
 
 TEST_F(Facade, KeepsValuesForTheHost)

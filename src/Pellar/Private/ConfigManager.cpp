@@ -3,6 +3,8 @@
 #include <Pellar/Private/Log.h>
 #include <Pellar/Private/VXREventCacheManager.h>
 
+#include <boost/thread/locks.hpp>
+
 namespace pel {
 namespace {
 
@@ -47,6 +49,11 @@ bool CConfigManager::UnInit()
 {
     if (!inited)
         return false;
+    // The stop waits for every running callback, and so would wait for this one for ever.
+    if (CallbackFrame::InCallback()) {
+        PELLAR_LOG(Error, "pel", "Failed to stop the library from within a callback, which the stop would wait for");
+        return false;
+    }
 
     VXR::VXR_SetEventCallBack(nullptr, nullptr);
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);

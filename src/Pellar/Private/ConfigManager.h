@@ -5,6 +5,8 @@
 
 #include <Groundel/Singleton.h>
 
+#include <boost/thread/shared_mutex.hpp>
+
 #include <atomic>
 
 namespace pel {
