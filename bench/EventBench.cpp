@@ -232,19 +232,20 @@ double HoldPictures(bool peakMegabytes)
     return result;
 }
 
-/// A run in which 8 gateway threads offer 2 GB of 200 KB pictures to a file that takes them. Measures the process's
-/// peak in megabytes.
-double OfferPicturesOnThreads()
+/// A run in which 8 gateway threads offer 2 GB of pictures of this size to a file that takes them. Measures the
+/// process's peak in megabytes.
+double OfferPicturesOnThreads(std::size_t pictureSize = 200'000)
 {
-    constexpr int kThreads = 8, kEach = 1280;
+    constexpr int kThreads = 8;
+    const int each = static_cast<int>(2'048'000'000 / pictureSize / kThreads);
     std::filesystem::remove(CacheFile());
-    const double result = InNewProcess([] {
+    const double result = InNewProcess([&] {
         const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
-        const std::string picture(200'000, 'p');
+        const std::string picture(pictureSize, 'p');
         std::vector<std::thread> threads;
         for (int thread = 0; thread < kThreads; ++thread) {
             threads.emplace_back([&, thread] {
-                MakeEvents(kEach, [&](struVxrEventInfo& event) {
+                MakeEvents(each, [&](struVxrEventInfo& event) {
                     event.Guid[5] = static_cast<char>('a' + thread);
                     event.PicData = const_cast<char*>(picture.data());
                     event.PicDataLen = static_cast<std::uint32_t>(picture.size());
@@ -345,7 +346,10 @@ void AddEventBenchmarks()
         "peak of 5,000 pictures offered to no file", [] { return HoldPictures(true); }, 256);
     CountAtLeast(
         "events replayed of those 5,000", [] { return HoldPictures(false); }, 500);
-    LimitMemory("peak of 8 threads offering 2 GB of pictures", OfferPicturesOnThreads, 192);
+    LimitMemory(
+        "peak of 8 threads offering 2 GB of pictures", [] { return OfferPicturesOnThreads(); }, 192);
+    LimitMemory(
+        "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferPicturesOnThreads(60'000); }, 192);
     CompareRuns(
         "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
         [] {

@@ -1009,22 +1009,31 @@ TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
 {
     if (kSanitized)
         GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
-    static constexpr int kThreads = 8, kEach = 320; // 512 MB of pictures.
-    for (const bool usable : {true, false}) {
-        if (!usable)
+    // 512 MB of pictures from each number of gateway threads, to a file that takes them or to a folder in its place.
+    // Pictures that one thread allocates and another frees are what a heap would keep.
+    struct Offer {
+        int threads;
+        std::size_t pictureSize;
+        bool usable;
+    };
+    for (const Offer offer : {Offer{8, 200'000, true}, Offer{8, 200'000, false}, Offer{8, 60'000, true},
+                              Offer{32, 30'000, true}, Offer{32, 30'000, false}}) {
+        SCOPED_TRACE(std::to_string(offer.threads) + " threads of " + std::to_string(offer.pictureSize) + " bytes");
+        if (!offer.usable)
             std::filesystem::create_directory(CacheFile());
+        const int each = static_cast<int>(512'000'000 / offer.pictureSize / offer.threads);
         RunHost([&](Host& host) {
             host.keepPictures = false;
-            for (int thread = 0; thread < kThreads; ++thread) {
-                host.site.Raise(kEach, [thread](int number) {
-                    Event event = Numbered(thread * kEach + number);
-                    event.picture = std::string(200'000, 'p');
+            for (int thread = 0; thread < offer.threads; ++thread) {
+                host.site.Raise(each, [&, thread](int number) {
+                    Event event = Numbered(thread * each + number);
+                    event.picture = std::string(offer.pictureSize, 'p');
                     return event;
                 });
             }
             host.site.WaitForDelivery();
             PellarHandleCacheEvents();
-            EXPECT_EQ(host.received.size() == std::size_t{kThreads} * kEach, usable);
+            EXPECT_EQ(host.received.size() == std::size_t(offer.threads) * each, offer.usable);
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             EXPECT_LT(usage.ru_maxrss, 192 * 1024) << "KiB at the peak";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Pellar/Private/HeldMemory.h>
+
 #include <VXR/VXR.h>
 
 #include <boost/container/deque.hpp>
@@ -10,14 +12,11 @@
 
 namespace pel {
 
-/// Frees picture bytes as they were allocated: a large picture is mapped from the system, and returned to it when it
-/// is freed. From the heap, a picture that a gateway thread allocates and the writer frees would stay with the gateway
-/// thread's arena, so that several such threads could keep many times what is held.
-struct PictureDeleter {
-    void operator()(char* bytes) const;
-    std::size_t size = 0;
+/// Bytes in held memory, which a gateway thread takes and another thread gives back.
+struct GiveBack {
+    void operator()(char* bytes) const noexcept { held::Give(bytes); }
 };
-using PictureBytes = std::unique_ptr<char[], PictureDeleter>;
+using PictureBytes = std::unique_ptr<char[], GiveBack>;
 
 /// An event that owns its pictures and its extra text. A picture for which there is no memory is left out.
 class CachedEvent : public VXR::struVxrEventInfo {
@@ -46,9 +45,10 @@ private:
     PictureBytes idCardPictureBytes;
 };
 
-/// Events in their order of arrival. They lie in blocks: freed one by one, a saved batch would keep the writing thread
+/// Events in their order of arrival. They lie in blocks of held memory, which the gateway thread that queues an event
+/// may take and the writer gives back: freed one by one from the heap, a saved batch would keep the writing thread
 /// waiting for the heap's lock, which the gateway threads hold for most of a burst.
-using EventBatch =
-    boost::container::deque<CachedEvent, void, boost::container::deque_options_t<boost::container::block_size<64>>>;
+using EventBatch = boost::container::deque<CachedEvent, held::Allocator<CachedEvent>,
+                                           boost::container::deque_options_t<boost::container::block_size<64>>>;
 
 } // namespace pel
