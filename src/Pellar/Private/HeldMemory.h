@@ -30,14 +30,17 @@ struct Allocator {
 
     T* allocate(std::size_t count)
     {
-        if (count > static_cast<std::size_t>(-1) / sizeof(T))
+        if (count > static_cast<std::size_t>(-1) / kBytes)
             throw std::bad_alloc();
-        if (void* memory = Take(count * sizeof(T)))
+        if (void* memory = Take(count * kBytes))
             return static_cast<T*>(memory);
         throw std::bad_alloc();
     }
 
     void deallocate(T* memory, std::size_t) noexcept { Give(memory); }
+
+    // A deque allocates its map of block pointers through this too, with T a pointer.
+    static constexpr std::size_t kBytes = sizeof(T); // NOLINT(bugprone-sizeof-expression)
 
     template <class Other>
     bool operator==(const Allocator<Other>&) const noexcept
