@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -170,6 +171,32 @@ TEST_F(Facade, ARemovalWaitsOnlyForTheCallbackThatItRemoves)
     EXPECT_THAT(notes.WaitFor(3), ElementsAre("2@next", "3@meanwhile", "4@after"));
     EXPECT_EQ(holder.others, 1);
     UnRegisterAlarmCallBack(Notes::Take);
+}
+
+// What a thread sanitizer sees. log4cxx makes its levels on first use, and a sanitizer that cannot look inside log4cxx
+// takes threads that log for the first time at once for a race, unless the library has made them ready.
+TEST_F(Facade, ThreadsThatLogForTheFirstTimeAtOnceRaceForNothing)
+{
+    constexpr int kThreads = 8;
+    ASSERT_TRUE(PellarInit({}));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            while (!go)
+                std::this_thread::yield();
+            tessera::LoginParam login;
+            login.loginMode = 1; // No login mode: refused before anything is sent.
+            OrvanDeviceLoginData device;
+            EXPECT_FALSE(OrvanDeviceLoginData::RequestLoginData(device, login, "device " + std::to_string(thread)));
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const Texts lines = log.Take();
+    EXPECT_EQ(lines.size(), std::size_t{kThreads});
+    EXPECT_THAT(lines, testing::Each(StartsWith("ERROR [pel]: Failed to MakeVXRConnectURLString")));
 }
 
 TEST_F(Facade, KeepsValuesForTheHost)

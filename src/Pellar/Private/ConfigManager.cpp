@@ -30,6 +30,8 @@ bool CConfigManager::Init(const PellarInitParam& param)
     if (inited)
         return false;
 
+    // Before the gateway starts its threads, and before the host's threads make requests.
+    PrepareLog();
     if (VXR::VXR_Init({GatewayMode(param.mode), param.param1, param.param2}) != 0) {
         const auto error = VXR::VXR_GetLastError();
         Groundel::Error::SetLastError(error);

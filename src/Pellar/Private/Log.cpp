@@ -15,4 +15,12 @@ std::string FormatLogText(const char* format, ...)
     return text;
 }
 
+void PrepareLog()
+{
+    using Level = Groundel::details::CLog::Level;
+    const auto& log = Groundel::CSingleton<Groundel::details::CLog>::Instance();
+    for (const Level level : {Level::Debug, Level::Info, Level::Warn, Level::Error, Level::Fatal})
+        log.IsEnabled(level, "pel");
+}
+
 } // namespace pel

@@ -26,4 +26,10 @@ using LogLocation = Groundel::details::CLog::Location;
 /// Formats as printf does, cut at 4095 characters.
 [[gnu::format(printf, 1, 2)]] std::string FormatLogText(const char* format, ...);
 
+/// Makes what every record needs before a second thread can need it. log4cxx makes its levels on first use, as
+/// function statics, which is safe; but a thread sanitizer cannot see inside log4cxx, and takes two threads that make
+/// or first use them unordered for a race. Made here, on the thread that starts the library, they are ordered before
+/// every thread that comes to the library afterwards.
+void PrepareLog();
+
 } // namespace pel
