@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -334,7 +335,9 @@ protected:
             const Texts delivered = intact(host.Guids()), found = intact(readable);
             EXPECT_TRUE(std::includes(all.begin(), all.end(), delivered.begin(), delivered.end(), ByNumber));
             EXPECT_TRUE(std::includes(delivered.begin(), delivered.end(), found.begin(), found.end(), ByNumber));
-            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(aside)));
+            EXPECT_THAT(host.log.TakeProblems(),
+                        Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since "),
+                                       HasSubstr(" cached events were copied from it to a new file, and "))));
         });
         EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
     }
@@ -907,31 +910,6 @@ TEST_F(EventCache, ADamagedPageOfAPictureCostsTheEventOnlyItsPicture)
     });
 }
 
-TEST_F(EventCache, RandomDamageCostsOnlyTheRowsThatCannotBeRead)
-{
-    constexpr int kStored = 20'000;
-    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
-        std::filesystem::remove(Aside());
-        LeaveBehind(kStored);
-        const std::streamoff page = PageSize();
-        const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
-        std::mt19937 random(seed);
-        // The first page holds the schema: damage there puts the whole file aside, which is tried elsewhere.
-        std::uniform_int_distribution<std::streamoff> where(page, size - 16);
-        for (int place = 0; place < 10; ++place) {
-            std::string bytes(16, '\0');
-            for (char& byte : bytes)
-                byte = static_cast<char>(random());
-            Overwrite(CacheFile(), where(random), bytes);
-        }
-        const Texts readable = ReadableUpTo(kStored);
-        SCOPED_TRACE(seed);
-        ASSERT_LT(readable.size(), std::size_t{kStored});
-        ExpectReplayOfWhatCanBeRead(kStored, readable, false);
-        ExpectNextRunToReplay({});
-    }
-}
-
 /// Leaves `count` events numbered from `first`.
 void LeaveBehindFrom(int first, int count)
 {
@@ -952,6 +930,134 @@ std::vector<int> PagesOf(const std::string& name, const std::string& kind)
 std::streamoff OffsetOf(int page)
 {
     return (page - 1) * PageSize();
+}
+
+TEST_F(EventCache, AFileThatCannotBeDeletedSaysThatItsEventsComeAgain)
+{
+    LeaveBehind(3);
+    // Root may write into any folder, so the host runs as a user who may not.
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        for (const std::string& path : {hostFolder, CacheFile()})
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    chmod(hostFolder.c_str(), 0500);
+    for (int run = 0; run < 2; ++run) {
+        RunHost([&](Host& host) {
+            if (asRoot) {
+                ASSERT_EQ(setuid(kNobody), 0);
+            }
+            // Long enough for the file to be asked to let go of what the host has had.
+            host.duringCallback = [] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); };
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.Guids(), GuidsUpTo(3));
+            Texts errors;
+            for (const std::string& line : host.log.TakeProblems()) {
+                if (line.rfind("ERROR", 0) == 0)
+                    errors.push_back(line);
+            }
+            EXPECT_THAT(errors, ElementsAre("ERROR Event cache: Failed to delete the cache file " + CacheFile() +
+                                            " (Permission denied); the events left in it will come again at the "
+                                            "next replay"));
+        });
+    }
+    chmod(hostFolder.c_str(), 0700);
+}
+
+class EventCacheRandomDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
+{
+    constexpr int kStored = 5000;
+    LeaveBehind(kStored);
+    const std::streamoff page = PageSize();
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
+    std::mt19937 random(GetParam());
+    // The first page holds the schema: damage there puts the whole file aside, which is tried elsewhere.
+    std::uniform_int_distribution<std::streamoff> where(page, size - 16);
+    // Until the damage costs rows: damage to the pages of the indexes alone costs none.
+    Texts readable;
+    while (readable.size() == 0 || readable.size() == std::size_t{kStored}) {
+        for (int place = 0; place < 4; ++place) {
+            std::string bytes(16, '\0');
+            for (char& byte : bytes)
+                byte = static_cast<char>(random());
+            Overwrite(CacheFile(), where(random), bytes);
+        }
+        readable = ReadableUpTo(kStored);
+    }
+    ExpectReplayOfWhatCanBeRead(kStored, readable, false);
+    ExpectNextRunToReplay({});
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventCacheRandomDamage, testing::Range(1U, 21U));
+
+TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
+{
+    constexpr int kStored = 20'000;
+    constexpr double kKilledAfter = 4, kSecondAndSlack = 1.25;
+    LeaveBehind(kStored);
+    // Ten damaged pages among the first tenth of the table's: damage is met early in the replay.
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    for (std::size_t damaged = 1; damaged <= 10; ++damaged)
+        Overwrite(CacheFile(), OffsetOf(leaves.at(damaged * leaves.size() / 100)), std::string(8, '\xFF'));
+    const Texts readable = ReadableUpTo(kStored);
+
+    // What the first run had, and when, outlives its process.
+    struct Had {
+        int count;
+        double at[kStored];
+        char guids[kStored][16];
+    };
+    void* shared = mmap(nullptr, sizeof(Had), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Had& had = *static_cast<Had*>(shared);
+    const auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    RunHost(
+        [&](Host& host) {
+            const double start = now();
+            // The host has had an event once its callback has returned.
+            host.duringCallback = [&] {
+                if (const std::size_t count = host.received.size(); count > 0) {
+                    had.at[count - 1] = now();
+                    std::snprintf(had.guids[count - 1], sizeof had.guids[0], "%s", host.Guids().back().c_str());
+                    had.count = static_cast<int>(count);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                if (now() - start > kKilledAfter)
+                    raise(SIGKILL);
+            };
+            PellarHandleCacheEvents();
+        },
+        SIGKILL);
+    ASSERT_GT(had.count, 0);
+    std::map<std::string, double> first;
+    for (int event = 0; event < had.count; ++event)
+        first.emplace(had.guids[event], had.at[event]);
+    const double killedAt = had.at[had.count - 1];
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts again = host.Guids();
+        EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), ByNumber));
+        std::size_t repeated = 0;
+        for (const std::string& guid : again) {
+            if (const auto had = first.find(guid); had != first.end()) {
+                ++repeated;
+                EXPECT_GT(had->second, killedAt - kSecondAndSlack) << guid;
+            }
+        }
+        EXPECT_GT(repeated, 0U);
+        // Between them, the two runs handed over every row that can be read.
+        std::set<std::string> both(again.begin(), again.end());
+        for (const auto& [guid, at] : first)
+            both.insert(guid);
+        const std::set<std::string> wanted(readable.begin(), readable.end());
+        EXPECT_TRUE(std::includes(both.begin(), both.end(), wanted.begin(), wanted.end()));
+    });
+    munmap(shared, sizeof(Had));
 }
 
 /// No descriptor of the process is left on a file that was put aside.
