@@ -998,17 +998,17 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
     constexpr int kStored = 20'000;
     constexpr double kKilledAfter = 4, kSecondAndSlack = 1.25;
     LeaveBehind(kStored);
-    // Ten damaged pages among the first tenth of the table's: damage is met early in the replay.
+    // Ten damaged pages spread over the table, closer together than a second of the replay.
     const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
     for (std::size_t damaged = 1; damaged <= 10; ++damaged)
-        Overwrite(CacheFile(), OffsetOf(leaves.at(damaged * leaves.size() / 100)), std::string(8, '\xFF'));
+        Overwrite(CacheFile(), OffsetOf(leaves.at(damaged * leaves.size() / 11)), std::string(8, '\xFF'));
     const Texts readable = ReadableUpTo(kStored);
 
     // What the first run had, and when, outlives its process.
     struct Had {
         int count;
         double at[kStored];
-        char guids[kStored][16];
+        char guids[kStored][sizeof(struVxrEventInfo::Guid) + 1];
     };
     void* shared = mmap(nullptr, sizeof(Had), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);
@@ -1023,7 +1023,7 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
             host.duringCallback = [&] {
                 if (const std::size_t count = host.received.size(); count > 0) {
                     had.at[count - 1] = now();
-                    std::snprintf(had.guids[count - 1], sizeof had.guids[0], "%s", host.Guids().back().c_str());
+                    std::snprintf(had.guids[count - 1], sizeof had.guids[0], "%s", host.received.back().info.Guid);
                     had.count = static_cast<int>(count);
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -1042,13 +1042,14 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
         PellarHandleCacheEvents();
         const Texts again = host.Guids();
         EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), ByNumber));
-        std::size_t repeated = 0;
+        std::size_t repeated = 0, older = 0;
         for (const std::string& guid : again) {
             if (const auto had = first.find(guid); had != first.end()) {
                 ++repeated;
-                EXPECT_GT(had->second, killedAt - kSecondAndSlack) << guid;
+                older += had->second <= killedAt - kSecondAndSlack;
             }
         }
+        EXPECT_EQ(older, 0U) << "of " << repeated << " handed over again";
         EXPECT_GT(repeated, 0U);
         // Between them, the two runs handed over every row that can be read.
         std::set<std::string> both(again.begin(), again.end());
