@@ -336,6 +336,12 @@ void DeliverBare(benchmark::State& state)
 
 } // namespace
 
+void RemoveEventFiles()
+{
+    for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal"})
+        std::filesystem::remove(CacheFile() + suffix);
+}
+
 void AddEventBenchmarks()
 {
     CompareRuns("cache 200,000 events", CacheWithPellar, CacheBare, {Target::RateAtLeast, 0.7});

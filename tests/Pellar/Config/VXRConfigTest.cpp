@@ -186,6 +186,12 @@ TEST_F(VXRConfig, AReplyThatEndsInACutDeclarationIsReadUpToIt)
     EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("Rsp [" + cut + "].")));
 }
 
+// TinyXML 2.6.2 as released loops for ever on a text in UTF-8 that ends one or two bytes after a byte 0xEF.
+TEST_F(VXRConfig, AReplyThatEndsJustAfterALeadByteIsRefused)
+{
+    EXPECT_EQ(NameFrom("\xEF\xBB\xBF" + ReplyWith(NameItem("x")) + "<\xEF\""), "refused");
+}
+
 TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
 {
     const auto nested = [](int depth) {
