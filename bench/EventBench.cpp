@@ -338,7 +338,8 @@ void DeliverBare(benchmark::State& state)
 
 void RemoveEventFiles()
 {
-    for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal"})
+    for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal", ".salvaged",
+                               ".salvaged-journal", "-journal.unreadable"})
         std::filesystem::remove(CacheFile() + suffix);
 }
 
@@ -354,9 +355,10 @@ void AddEventBenchmarks()
     LimitMemory("peak of 8 threads offering 2 GB of pictures", OfferPicturesOnThreads, 192);
     CompareRuns(
         "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
+        // A damaged file costs a copy, which is about what caching its events once costs, and a replay of the copy.
         [] {
             DamagedFile();
-            return ReplayFrom(CacheFile() + ".intact", false);
+            return CacheWithPellar() + ReplayFrom(CacheFile() + ".intact", false);
         },
         {Target::TimeAtMost, 1.5});
     // Last, since it ends caching in this process.

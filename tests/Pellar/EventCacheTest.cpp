@@ -965,6 +965,36 @@ TEST_F(EventCache, AFileThatCannotBeDeletedSaysThatItsEventsComeAgain)
     chmod(hostFolder.c_str(), 0700);
 }
 
+TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
+{
+    RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+    const Texts readable = ReadableUpTo(kEvents);
+    ASSERT_LT(readable.size(), std::size_t{kEvents});
+    RunHost([&](Host& host) {
+        // Room for the copy's first pages only.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since it is damaged, "
+                                              "and to copy it ("),
+                                   EndsWith(" cached events in it could not be read; it stays as " + CacheFile() +
+                                            ", and they will come again at the next replay"))));
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
+}
+
 class EventCacheRandomDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
