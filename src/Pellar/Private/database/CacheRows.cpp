@@ -96,7 +96,7 @@ std::string_view EventReader::Picture(int lengthColumn, int column) const
 SalvageReader::SalvageReader(std::string path, std::optional<std::int64_t> after) : path(std::move(path)), after(after)
 {}
 
-bool SalvageReader::Run(const Take& take)
+void SalvageReader::Run(const Take& take)
 {
     const auto unopened = Damage([&] {
         file.Open(path, false, "");
@@ -108,7 +108,7 @@ bool SalvageReader::Run(const Take& take)
         const std::vector<Candidate> candidates = Candidates();
         taker = &take;
         std::size_t next = 0;
-        const auto more = [&] { return next < candidates.size() && !stopped; };
+        const auto more = [&] { return next < candidates.size(); };
         while (more()) {
             // A scan reads on for as long as it gives the rows asked for; a row that it passes over is asked for
             // alone, and so is the one at which it fails.
@@ -138,7 +138,6 @@ bool SalvageReader::Run(const Take& take)
         counted = false;
     }
     file.Close();
-    return !stopped;
 }
 
 std::vector<std::int64_t> SalvageReader::Named()
@@ -214,8 +213,7 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
 void SalvageReader::Give()
 {
     ++read;
-    if (!(*taker)(event))
-        stopped = true;
+    (*taker)(event);
 }
 
 void SalvageReader::ReadAlone(const Candidate& candidate)

@@ -53,15 +53,14 @@ private:
 /// far as it goes, and a row that cannot be read whole is read a column at a time. No witness is believed complete.
 class SalvageReader {
 public:
-    /// Returns false to stop the reading.
-    using Take = std::function<bool(CachedEvent& event)>;
+    using Take = std::function<void(CachedEvent& event)>;
 
     /// Reads the rows after `after`, or all.
     SalvageReader(std::string path, std::optional<std::int64_t> after);
 
-    /// Hands every row that can be read to `take`, once and in rowid order. False if `take` stopped it. Throws a lock
-    /// or another transient failure, after which nothing can be said of the file.
-    bool Run(const Take& take);
+    /// Hands every row that can be read to `take`, once and in rowid order. Throws a lock or another transient
+    /// failure, after which nothing can be said of the file, and whatever `take` throws.
+    void Run(const Take& take);
 
     /// How many rows were read, whole or in part.
     std::uint64_t Read() const { return read; }
@@ -89,7 +88,6 @@ private:
 
     std::optional<std::int64_t> lowest; ///< The lowest row that the table itself names: an index may name older ones.
     bool counted = true;                ///< Whether `unreadable` counts every row that could not be read.
-    bool stopped = false;
     std::uint64_t read = 0;
     std::uint64_t unreadable = 0;
     std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.

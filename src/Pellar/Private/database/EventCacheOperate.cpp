@@ -376,7 +376,6 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::i
             if (error && !error->IsConstraint())
                 throw *error;
             copied += !error;
-            return true;
         });
         target.Commit();
     });
@@ -394,12 +393,7 @@ void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optiona
 {
     CEventCacheDBConn::Instance().Close();
     SalvageReader reader(CEventCacheDBConn::Path(), after);
-    CEventCacheDBConn::ErrorOf([&] {
-        reader.Run([&](CachedEvent& event) {
-            receive(event);
-            return true;
-        });
-    });
+    CEventCacheDBConn::ErrorOf([&] { reader.Run(receive); });
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it as "
                "they could be read, and %s; it stays as %s, and they will come again at the next replay",
