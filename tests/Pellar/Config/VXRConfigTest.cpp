@@ -314,6 +314,46 @@ TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)
                 HasSubstr(SetItem(3, "doorName", "R&amp;D &lt;1&gt; &quot;it&apos;s&quot;\t&amp;#x41;\xC3\xC5")));
 }
 
+TEST_F(VXRConfig, ASetTextThatXmlCannotCarryIsRefusedBeforeTheGatewaySeesIt)
+{
+    // A class of each kind of writing, the text in a field of it, and where its line says that field stands.
+    const std::pair<std::function<bool(const std::string&)>, std::string> writers[] = {
+        {[](const std::string& text) {
+             DoorConfigParameters door;
+             door.pwForce = text;
+             return CDoorInfoParamsConfig::Instance().SetConfigParams(kDevice, door);
+         },
+         "pwForce in CDoorInfoParamsConfig"},
+        {[](const std::string& text) {
+             return CAntiSubMarineBackRecordDel::Instance().SetConfigParams(kDevice, {{"1", text, "2"}});
+         },
+         "table/data/DelRecordCardList/DelCard in CAntiSubMarineBackRecordDel"},
+        {[](const std::string& text) {
+             return CChanCtrlEventLinkConfig::Instance().SetConfigParams(kDevice, {{{1, "1", "2"}, {3, "4", text}}});
+         },
+         "ChannelControllerAlarmLinkage/ForceAccess/slaveAlarmOut in CChanCtrlEventLinkConfig"},
+    };
+    for (const auto& [write, field] : writers) {
+        for (char c = 0; c < ' '; ++c) {
+            const std::string text = "a"s + c + "<evil/>b";
+            Groundel::Error::SetLastError({});
+            site.LogCalls();
+            if (c == '\t' || c == '\n' || c == '\r') {
+                EXPECT_TRUE(write(text));
+                EXPECT_THAT(Sent({"VXR_SetDevConfig"}), ElementsAre(HasSubstr("evil")));
+                EXPECT_THAT(log.Take(), IsEmpty());
+                continue;
+            }
+            EXPECT_FALSE(write(text)) << int{c};
+            EXPECT_THAT(Calls(), IsEmpty()) << int{c};
+            EXPECT_EQ(PairOf(GetLastError()), ErrorPair(0, 3));
+            EXPECT_THAT(log.TakeLocated(), ElementsAre(Located("ERROR pel: Failed to VXR_SetDevConfig, the text of " +
+                                                                   field + " holds a character that XML cannot carry",
+                                                               "VXRConfig.cpp", "SetConfigParams")));
+        }
+    }
+}
+
 TEST_F(VXRConfig, ThreadsThatWorkOnDifferentDoorsEachHaveTheirOwnDocument)
 {
     std::vector<std::thread> threads;
