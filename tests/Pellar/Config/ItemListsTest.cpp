@@ -12,6 +12,7 @@ namespace {
 
 using namespace pel;
 using Replacements = std::vector<std::pair<const char*, const char*>>;
+using namespace std::string_literals;
 
 std::string Replaced(std::string text, const Replacements& replacements)
 {
@@ -295,6 +296,15 @@ TEST_F(ItemLists, EventLinksThatAreMissingOrBesideAnotherRootFailTheRead)
         EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
         EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml " + logged,
                                             StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    }
+
+    // Nor is one of which other nodes leave a part.
+    for (const std::string& inside : {"<a/>"s, "&lt;a/&gt;<!-- c -->&lt;b/&gt;"s}) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_FALSE(
+            ReadText<CChanCtrlEventLinkConfig>(links, "<t><data><RequestXml>" + inside + "</RequestXml></data></t>"));
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
     }
 
     // An empty list, where the device sent one.
