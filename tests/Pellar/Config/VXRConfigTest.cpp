@@ -222,7 +222,6 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgValue="1/><QZ" n="<a>" cfgKey="Passwd_12"/>)",
          R"(<d cfgValue="******" n="******" cfgKey="Passwd_12"/>)"},
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
-        {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
         // Broken off, also before the key.
         {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
         {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
@@ -269,6 +268,35 @@ TEST_F(VXRConfig, MasksEveryValueOfAPasswordItemButItsKeyAndNoTextAfterIt)
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);
+}
+
+// Only a reply that parses is known to mean what it says: where it does, every other byte is as the device sent it.
+TEST_F(VXRConfig, LogsAReplyThatParsesOrNamesNoPasswordAsItCameButForPasswordValues)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // Read whole, if refused.
+        {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b></t>)", R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b></t>)"},
+        {R"(<t><!-- cfgKey="pwForce" --><x cfgKey="doorName" cfgValue="Main"/></t>)", nullptr},
+        {R"(<!-- <d cfgKey="pwForce" cfgValue="x"/> -->)", nullptr},
+        {R"(<data><i cfgKey="Passwd_&#x31;" optValue='Q"Z' cfgValue="a>QZ" x=QZ/>a="b"<i cfgKey="pwSuper "/></data>)",
+         R"(<data><i cfgKey="Passwd_&#x31;" optValue='******' cfgValue="******" x=******/>a="b"<i cfgKey="pwSuper "/></data>)"},
+        {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)",
+         R"(<a/><i cfgKey="pwUnlock" cfgValue="******"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)"},
+        {R"(<t><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" > <?pi?></t>)", nullptr},
+        // A lucky parse: a lost mark leaves a password item as text, in another value, or behind its own tag.
+        {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
+         R"(<t>i cfgKey="pwForce" cfgValue="******"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='******'/>"/></t>)"},
+        {R"(<t><i cfgKey="pwForce" cfgValue="QZ"/>1" optValue="QZ2"/><![CDATA[<i cfgKey="pwSuper" cfgValue="QZ3"/>]]></t>)",
+         R"(<t><i cfgKey="pwForce" cfgValue="******"/>******<![CDATA[<i cfgKey="pwSuper" cfgValue="******"/>]]></t>)"},
+        // Damaged, with no password to name.
+        {R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)", nullptr},
+        {R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
+         nullptr},
+        {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="QZ)",
+         R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="******)"},
+    };
+    for (const auto& [reply, logged] : cases)
+        EXPECT_EQ(Quoted(reply), logged ? logged : reply);
 }
 
 TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
