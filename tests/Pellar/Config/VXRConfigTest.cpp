@@ -222,6 +222,7 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {R"(<d cfgValue="1/><QZ" n="<a>" cfgKey="Passwd_12"/>)",
          R"(<d cfgValue="******" n="******" cfgKey="Passwd_12"/>)"},
         {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
+        {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
         // Broken off, also before the key.
         {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
         {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
@@ -277,17 +278,21 @@ TEST_F(VXRConfig, LogsAReplyThatParsesOrNamesNoPasswordAsItCameButForPasswordVal
         // Read whole, if refused.
         {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b></t>)", R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b></t>)"},
         {R"(<t><!-- cfgKey="pwForce" --><x cfgKey="doorName" cfgValue="Main"/></t>)", nullptr},
-        {R"(<!-- <d cfgKey="pwForce" cfgValue="x"/> -->)", nullptr},
         {R"(<data><i cfgKey="Passwd_&#x31;" optValue='Q"Z' cfgValue="a>QZ" x=QZ/>a="b"<i cfgKey="pwSuper "/></data>)",
          R"(<data><i cfgKey="Passwd_&#x31;" optValue='******' cfgValue="******" x=******/>a="b"<i cfgKey="pwSuper "/></data>)"},
         {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)",
          R"(<a/><i cfgKey="pwUnlock" cfgValue="******"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)"},
         {R"(<t><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" > <?pi?></t>)", nullptr},
-        // A lucky parse: a lost mark leaves a password item as text, in another value, or behind its own tag.
+        // A lucky parse: a lost or extra mark leaves a password item as text, as other markup, in another value, or
+        // behind its own tag.
         {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
          R"(<t>i cfgKey="pwForce" cfgValue="******"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='******'/>"/></t>)"},
         {R"(<t><i cfgKey="pwForce" cfgValue="QZ"/>1" optValue="QZ2"/><![CDATA[<i cfgKey="pwSuper" cfgValue="QZ3"/>]]></t>)",
          R"(<t><i cfgKey="pwForce" cfgValue="******"/>******<![CDATA[<i cfgKey="pwSuper" cfgValue="******"/>]]></t>)"},
+        {R"(<t><i cfgKey="a" cfgValue="b"><"j cfgKey="pwUnlock" cfgValue="QZ>1" x='QZ2'/>text</i></t>)",
+         R"(<t><i cfgKey="a" cfgValue="b">******</i></t>)"},
+        {R"(<t><i cfgKey='Passwd_12'>optValue='QZ1'>x</i><!--<i cfgKey="pwSuper" cfgValue='QZ2'/><!-- c --></t>)",
+         R"(<t><i cfgKey='Passwd_12'>******</i><!--<i cfgKey="pwSuper" cfgValue='******'/><!-- c --></t>)"},
         // Damaged, with no password to name.
         {R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)", nullptr},
         {R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",

@@ -293,8 +293,8 @@ private:
             return Element();
         const char* start = at;
         at = node->Parse(at, nullptr, encoding);
-        if (node->ToUnknown() || node->ToText())
-            layout.plain.push_back(From(start));
+        if (!node->ToDeclaration())
+            layout.others.push_back(From(start));
         const TiXmlDeclaration* declaration = node->ToDeclaration();
         if (atTop && declaration && encoding == TIXML_ENCODING_UNKNOWN)
             encoding = EncodingDeclaredBy(*declaration);
@@ -304,9 +304,9 @@ private:
     {
         TiXmlText text("");
         at = text.Parse(start, nullptr, encoding);
-        layout.plain.push_back(From(start));
+        layout.others.push_back(From(start));
         if (behindTag != kNoTag)
-            layout.elements[behindTag].textBehindTag = layout.plain.back();
+            layout.elements[behindTag].textBehindTag = layout.others.back();
         behindTag = kNoTag;
     }
 
@@ -461,7 +461,7 @@ std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
         if (!element.textBehindTag.empty())
             inText(element.textBehindTag);
     }
-    for (std::string_view& part : layout.plain)
+    for (std::string_view& part : layout.others)
         inText(part);
     return layout;
 }

@@ -40,9 +40,9 @@ struct XmlLayout {
 
     std::vector<Element> elements; ///< In document order.
 
-    /// What TinyXML takes as it stands, as written: each text between tags, each CDATA section, and each markup of a
-    /// kind that it does not know, such as a processing instruction or a document type.
-    std::vector<std::string_view> plain;
+    /// Every other part but declarations, in document order, as written: each text between tags, comment, CDATA
+    /// section, and markup of a kind that TinyXML does not know, such as a processing instruction.
+    std::vector<std::string_view> others;
 };
 
 /// As `ParseWhole`, and finds the parts of the text that TinyXML read. Nothing if the text is not whole, or if what

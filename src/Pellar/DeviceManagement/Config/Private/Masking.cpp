@@ -307,22 +307,34 @@ Spans SecretsOfBrokenOffTag(string_view reply)
     return DoubtfulSecrets(reply.substr(lastTag == string_view::npos ? 0 : lastTag));
 }
 
-/// Whether a text reads like the rest of a tag that a value with an unescaped "/>" or ">" in it broke off: it ends at a
-/// ">", and it holds the value's closing quote or the name of another value.
+/// Whether a text reads like the rest of a tag that a value with an unescaped "/>" or ">" in it broke off: it holds
+/// the value's closing quote, or the name of another value, and a ">" after it.
 bool ReadsAsRestOfTag(string_view text)
 {
-    text = DropTrailingBlanks(text);
-    return !text.empty() && text.back() == '>' &&
-           (text.find_first_of("\"'") != string_view::npos || Contains(text, "cfgValue") || Contains(text, "optValue"));
+    const std::size_t mark = std::min({text.find_first_of("\"'"), text.find("cfgValue"), text.find("optValue")});
+    return mark != string_view::npos && text.find('>', mark) != string_view::npos;
+}
+
+/// What is read as a reply that does not parse, of a part that the parse may have got wrong: the content of a comment
+/// or a CDATA section, whose bounds are sure, and any other part together with the text behind it, which may be the
+/// rest of a tag that a ">" in a value ended early.
+string_view Doubted(string_view reply, string_view part)
+{
+    for (const auto& [open, close] : {std::pair<string_view, string_view>{"<!--", "-->"}, {"<![CDATA[", "]]>"}}) {
+        if (StartsWith(part, open) && part.size() >= open.size() + close.size())
+            return part.substr(open.size(), part.size() - open.size() - close.size());
+    }
+    const auto begin = static_cast<std::size_t>(part.data() - reply.data());
+    return reply.substr(begin, std::min(reply.find('<', begin + part.size()), reply.size()) - begin);
 }
 
 /// Exactly the values of the password items of a reply that TinyXML reads whole: every attribute value of an element
 /// whose key is a password's, but the key's own. Nothing for another reply.
 ///
-/// A parse can be lucky: a password item that lost a mark may still be well-formed, as text, as markup of no known
-/// kind, or inside another value. So where such a part, or any value but a password item's key, names a password key,
-/// it is read as a reply that does not parse would be; and a text right behind a password item's tag that reads like
-/// the rest of one is masked whole.
+/// A parse can be lucky: a password item that lost a mark, or gained one, may still be well-formed, as text, as a
+/// comment or markup of no known kind, or inside another value. So where such a part, or any value but a password
+/// item's key, names a password key, it is read as a reply that does not parse would be; and a text right behind a
+/// password item's tag that reads like the rest of one is masked whole.
 std::optional<Spans> SecretsAsParsed(string_view reply)
 {
     if (Contains(reply, string_view("\0", 1)))
@@ -352,8 +364,8 @@ std::optional<Spans> SecretsAsParsed(string_view reply)
         if (password && ReadsAsRestOfTag(element.textBehindTag))
             secrets.push_back(element.textBehindTag);
     }
-    for (const string_view part : layout->plain)
-        doubt(part);
+    for (const string_view part : layout->others)
+        doubt(Doubted(reply, part));
     std::sort(secrets.begin(), secrets.end(), InOrder);
     return secrets;
 }
