@@ -451,18 +451,24 @@ std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
     XmlLayout layout;
     if (ParsePaddedWhole(padded, document) || !LayoutFinder(padded, document, layout).Run())
         return std::nullopt;
-    // The padded text begins with the same bytes.
+    // The padded text begins with the same bytes, and what TinyXML read lies in them.
+    const std::size_t read = UpToNul(text).size();
+    bool inside = true;
     const auto inText = [&](std::string_view& part) {
-        part = text.substr(static_cast<std::size_t>(part.data() - padded.data()), part.size());
+        const auto begin = static_cast<std::size_t>(part.data() - padded.data());
+        inside = inside && begin + part.size() <= read;
+        part = inside ? text.substr(begin, part.size()) : std::string_view();
     };
     for (XmlLayout::Element& element : layout.elements) {
         for (XmlLayout::Attribute& attribute : element.attributes)
             inText(attribute.value);
-        if (!element.textBehindTag.empty())
+        if (element.textBehindTag.data())
             inText(element.textBehindTag);
     }
     for (std::string_view& part : layout.others)
         inText(part);
+    if (!inside)
+        return std::nullopt;
     return layout;
 }
 
