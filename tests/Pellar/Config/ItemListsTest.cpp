@@ -314,7 +314,7 @@ TEST_F(ItemLists, EventLinksThatAreMissingOrBesideAnotherRootFailTheRead)
     EXPECT_THAT(log.Take(), IsEmpty());
 }
 
-// The read fails where TinyXML stops before the end of the text, or where it reads more than one element with
+// The read fails where TinyXML stops before the end of the text, or where the text is not one element with only
 // comments and processing instructions around it.
 TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
 {

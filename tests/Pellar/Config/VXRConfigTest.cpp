@@ -275,7 +275,7 @@ TEST_F(VXRConfig, MasksEveryValueOfAPasswordItemButItsKeyAndNoTextAfterIt)
 TEST_F(VXRConfig, LogsAReplyThatParsesOrNamesNoPasswordAsItCameButForPasswordValues)
 {
     const std::pair<const char*, const char*> cases[] = {
-        // Read whole, if refused.
+        // Well-formed, and refused for their shape.
         {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b></t>)", R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b></t>)"},
         {R"(<t><!-- cfgKey="pwForce" --><x cfgKey="doorName" cfgValue="Main"/></t>)", nullptr},
         {R"(<data><i cfgKey="Passwd_&#x31;" optValue='Q"Z' cfgValue="a>QZ" x=QZ/>a="b"<i cfgKey="pwSuper "/></data>)",
