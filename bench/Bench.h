@@ -28,5 +28,8 @@ void AddConfigBenchmarks();
 void AddLoginBenchmarks();
 void AddParallelBenchmarks();
 
+/// Removes the files that the event rows keep from one run to the next.
+void RemoveEventFiles();
+
 /// Ends the program if what is being measured did not do its job.
 void Require(bool condition, const char* what);

@@ -337,6 +337,13 @@ void DeliverBare(benchmark::State& state)
 
 } // namespace
 
+void RemoveEventFiles()
+{
+    for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal", ".salvaged",
+                               ".salvaged-journal", "-journal.unreadable"})
+        std::filesystem::remove(CacheFile() + suffix);
+}
+
 void AddEventBenchmarks()
 {
     CompareRuns("cache 200,000 events", CacheWithPellar, CacheBare, {Target::RateAtLeast, 0.7});
@@ -352,9 +359,10 @@ void AddEventBenchmarks()
         "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferPicturesOnThreads(60'000); }, 192);
     CompareRuns(
         "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
+        // A damaged file costs a copy, which is about what caching its events once costs, and a replay of the copy.
         [] {
             DamagedFile();
-            return ReplayFrom(CacheFile() + ".intact", false);
+            return CacheWithPellar() + ReplayFrom(CacheFile() + ".intact", false);
         },
         {Target::TimeAtMost, 1.5});
     // Last, since it ends caching in this process.

@@ -159,5 +159,6 @@ int main(int argc, char** argv)
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     pel::PellarUnInit();
-    std::printf("\nThe library's log is in %s\n", log.c_str());
+    RemoveEventFiles();
+    std::fprintf(stderr, "The library's log is in %s\n", log.c_str());
 }

@@ -43,6 +43,28 @@ bool CSQlite3Error::IsBusy() const
     return code == SQLITE_BUSY;
 }
 
+bool CSQlite3Error::IsTransient() const
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+    case SQLITE_MISUSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Release::operator()(sqlite3* connection) const
 {
     sqlite3_close_v2(connection);

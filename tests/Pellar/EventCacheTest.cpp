@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -40,7 +41,9 @@ using namespace pel;
 using namespace std::string_literals;
 using Simulator::Event;
 using Simulator::TextOf;
+using testing::AllOf;
 using testing::Contains;
+using testing::EndsWith;
 
 constexpr const char* kDatabaseError = "FATAL Event cache: data base error, error code: ";
 
@@ -242,9 +245,7 @@ private:
 };
 
 class EventCache : public testing::Test {
-protected:
-    EventCache() { hostFolder = folder.Path(); }
-
+public:
     /// Runs a host in a new process, which then exits in the ordinary way.
     static void RunHost(const std::function<void(Host&)>& body, int expectedSignal = 0)
     {
@@ -263,10 +264,35 @@ protected:
         EXPECT_EQ(status, expectedSignal);
     }
 
+    /// Runs a host in a new process, and returns the lines of Warn and above that it logged, with the paths of its
+    /// folder made relative.
+    static Texts ProblemsOf(const std::function<void(Host&)>& body)
+    {
+        const TempFolder notes;
+        const std::string path = notes.Path() + "problems";
+        RunHost([&](Host& host) {
+            body(host);
+            std::ofstream out(path);
+            for (const std::string& line : host.log.TakeProblems())
+                out << line << '\n';
+        });
+        Texts lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            for (std::size_t at; (at = line.find(hostFolder)) != line.npos;)
+                line.erase(at, hostFolder.size());
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
     static void LeaveBehind(int count)
     {
         RunHost([&](Host& host) { host.site.Raise(count, Numbered); });
     }
+
+protected:
+    EventCache() { hostFolder = folder.Path(); }
 
     /// And that only what was put aside stays.
     static void ExpectNextRunToReplay(const Texts& guids)
@@ -282,16 +308,20 @@ protected:
     /// Hands over, in rowid order and each once, every row that a reader can reach by its rowid, and puts the file
     /// aside with a count of what it cannot. Where damage leaves the order of a page in doubt, more may be read than
     /// the reader finds, and rows whose text is damaged are given as they read.
-    static void ExpectReplayOfWhatCanBeRead(int stored, const Texts& readable, bool exact, const char* atLeast = "")
+    static void ExpectReplayOfWhatCanBeRead(int stored, const Texts& readable, bool exact, bool counted = true)
     {
         RunHost([&](Host& host) {
             PellarHandleCacheEvents();
-            const std::string aside = "ERROR Event cache: Failed to use the cache file, since it is damaged, and ";
+            const std::string aside = "ERROR Event cache: Failed to use the cache file, since it is damaged; ";
             if (exact) {
                 EXPECT_EQ(host.Guids(), readable);
-                EXPECT_THAT(host.log.TakeProblems(),
-                            Contains(aside + atLeast + std::to_string(stored - readable.size()) +
-                                     " cached events in it could not be read; it is kept as " + Aside()));
+                EXPECT_THAT(
+                    host.log.TakeProblems(),
+                    Contains(
+                        AllOf(StartsWith(aside),
+                              EndsWith(" cached events were copied from it to a new file, and " +
+                                       (counted ? std::to_string(stored - readable.size()) : "an unknown number of"s) +
+                                       " cached events in it could not be read; it is kept as " + Aside()))));
                 return;
             }
             const Texts all = GuidsUpTo(stored);
@@ -305,7 +335,9 @@ protected:
             const Texts delivered = intact(host.Guids()), found = intact(readable);
             EXPECT_TRUE(std::includes(all.begin(), all.end(), delivered.begin(), delivered.end(), ByNumber));
             EXPECT_TRUE(std::includes(delivered.begin(), delivered.end(), found.begin(), found.end(), ByNumber));
-            EXPECT_THAT(host.log.TakeProblems(), Contains(StartsWith(aside)));
+            EXPECT_THAT(host.log.TakeProblems(),
+                        Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since "),
+                                       HasSubstr(" cached events were copied from it to a new file, and "))));
         });
         EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
     }
@@ -757,17 +789,22 @@ TEST_F(EventCache, AReplayThatFailsPartWayLeavesOnlyWhatTheHostHasNotHad)
     ExpectNextRunToReplay(Texts(all.end() - static_cast<std::ptrdiff_t>(left), all.end()));
 }
 
-TEST_F(EventCache, APageThatReadsAsDamagedOnceIsReadAgain)
+TEST_F(EventCache, APageThatReadsAsDamagedOnceCostsNoRow)
 {
     RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
     RunHost([](Host& host) {
         const FailingReads reads(100, 1, FailingReads::Failure::ShortRead);
         PellarHandleCacheEvents();
         EXPECT_EQ(reads.Failed(), 1);
-        EXPECT_THAT(host.log.TakeProblems(), ElementsAre(StartsWith(kDatabaseError + "11,"s)));
+        EXPECT_THAT(
+            host.log.TakeProblems(),
+            ElementsAre(StartsWith(kDatabaseError + "11,"s),
+                        AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since it is "
+                                         "damaged; "),
+                              EndsWith(" and 0 cached events in it could not be read; it is kept as " + Aside()))));
         ExpectEveryEventOnceInOrder(host, kEvents);
     });
-    EXPECT_TRUE(FolderIsEmpty());
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
 }
 
 /// The `Guid` of each row that a reader of the file can reach by its rowid, in rowid order, reading `columns` of it.
@@ -775,6 +812,8 @@ Texts ReadableUpTo(int highest, const std::string& columns = "Guid")
 {
     sqlite3* connection = nullptr;
     sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    // As a reader that goes past the end that a damaged header gives.
+    sqlite3_exec(connection, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(connection, ("SELECT Guid, " + columns + " FROM ACCAlarmCache WHERE rowid = ?").c_str(), -1,
                        &select, nullptr);
@@ -833,7 +872,7 @@ TEST_F(EventCache, ADamagedPageCostsOnlyItsOwnRows)
             if (indexesToo)
                 Overwrite(CacheFile(), (std::stoi(root) - 1) * page, std::string(8, '\xFF'));
         }
-        ExpectReplayOfWhatCanBeRead(kStored, readable, true, indexesToo ? "at least " : "");
+        ExpectReplayOfWhatCanBeRead(kStored, readable, true, !indexesToo);
         ExpectNextRunToReplay({});
     }
 }
@@ -864,75 +903,426 @@ TEST_F(EventCache, ADamagedPageOfAPictureCostsTheEventOnlyItsPicture)
         }
         EXPECT_THAT(
             host.log.TakeProblems(),
-            Contains("ERROR Event cache: Failed to use the cache file, since it is damaged, and 0 cached events "
-                     "in it could not be read, and 1 only in part; it is kept as " +
-                     Aside()));
+            Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since it is damaged; "),
+                           EndsWith(" cached events were copied from it to a new file, and 0 cached events in it "
+                                    "could not be read, and 1 only in part; it is kept as " +
+                                    Aside()))));
     });
 }
 
-TEST_F(EventCache, RandomDamageCostsOnlyTheRowsThatCannotBeRead)
+/// Leaves `count` events numbered from `first`.
+void LeaveBehindFrom(int first, int count)
 {
-    constexpr int kStored = 20'000;
-    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
-        std::filesystem::remove(Aside());
-        LeaveBehind(kStored);
-        const std::streamoff page = PageSize();
-        const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
-        std::mt19937 random(seed);
-        // The first page holds the schema: damage there puts the whole file aside, which is tried elsewhere.
-        std::uniform_int_distribution<std::streamoff> where(page, size - 16);
-        for (int place = 0; place < 10; ++place) {
+    EventCache::RunHost(
+        [&](Host& host) { host.site.Raise(count, [&](int number) { return Numbered(first + number); }); });
+}
+
+/// The numbers of the pages of a table or an index, of one kind: "leaf" or "internal".
+std::vector<int> PagesOf(const std::string& name, const std::string& kind)
+{
+    std::vector<int> pages;
+    for (const std::string& page : Outsider().Run("SELECT pageno FROM dbstat WHERE name = '" + name +
+                                                  "' AND pagetype = '" + kind + "' ORDER BY pageno"))
+        pages.push_back(std::stoi(page));
+    return pages;
+}
+
+std::streamoff OffsetOf(int page)
+{
+    return (page - 1) * PageSize();
+}
+
+TEST_F(EventCache, AFileThatCannotBeDeletedSaysThatItsEventsComeAgain)
+{
+    LeaveBehind(3);
+    // Root may write into any folder, so the host runs as a user who may not.
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        for (const std::string& path : {hostFolder, CacheFile()})
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    chmod(hostFolder.c_str(), 0500);
+    for (int run = 0; run < 2; ++run) {
+        RunHost([&](Host& host) {
+            if (asRoot) {
+                ASSERT_EQ(setuid(kNobody), 0);
+            }
+            // Long enough for the file to be asked to let go of what the host has had.
+            host.duringCallback = [] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); };
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.Guids(), GuidsUpTo(3));
+            Texts errors;
+            for (const std::string& line : host.log.TakeProblems()) {
+                if (line.rfind("ERROR", 0) == 0)
+                    errors.push_back(line);
+            }
+            EXPECT_THAT(errors, ElementsAre("ERROR Event cache: Failed to delete the cache file " + CacheFile() +
+                                            " (Permission denied); the events left in it will come again at the "
+                                            "next replay"));
+        });
+    }
+    chmod(hostFolder.c_str(), 0700);
+}
+
+TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
+{
+    RunHost([](Host& host) { host.site.Raise(kEvents, WithPicture); });
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+    const Texts readable = ReadableUpTo(kEvents);
+    ASSERT_LT(readable.size(), std::size_t{kEvents});
+    RunHost([&](Host& host) {
+        // Room for the copy's first pages only.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since it is damaged, "
+                                              "and to copy it ("),
+                                   EndsWith(" cached events in it could not be read; it stays as " + CacheFile() +
+                                            ", and they will come again at the next replay"))));
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
+}
+
+class EventCacheRandomDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
+{
+    constexpr int kStored = 5000;
+    LeaveBehind(kStored);
+    const std::streamoff page = PageSize();
+    const auto size = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile()));
+    std::mt19937 random(GetParam());
+    // The first page holds the schema: damage there puts the whole file aside, which is tried elsewhere.
+    std::uniform_int_distribution<std::streamoff> where(page, size - 16);
+    // Until the damage costs rows: damage to the pages of the indexes alone costs none.
+    Texts readable;
+    while (readable.size() == 0 || readable.size() == std::size_t{kStored}) {
+        for (int place = 0; place < 4; ++place) {
             std::string bytes(16, '\0');
             for (char& byte : bytes)
                 byte = static_cast<char>(random());
             Overwrite(CacheFile(), where(random), bytes);
         }
-        const Texts readable = ReadableUpTo(kStored);
-        SCOPED_TRACE(seed);
-        ASSERT_LT(readable.size(), std::size_t{kStored});
-        ExpectReplayOfWhatCanBeRead(kStored, readable, false);
-        ExpectNextRunToReplay({});
+        readable = ReadableUpTo(kStored);
     }
+    ExpectReplayOfWhatCanBeRead(kStored, readable, false);
+    ExpectNextRunToReplay({});
 }
 
-TEST_F(EventCache, AFileThatCannotBeOpenedIsPutAsideAndANewOneTakesTheEventsAtOnce)
+INSTANTIATE_TEST_SUITE_P(, EventCacheRandomDamage, testing::Range(1U, 21U));
+
+TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
 {
-    const std::vector<std::pair<std::function<void()>, std::string>> damages = {
-        {[] { std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) / 2); },
-         "database disk image is malformed"},
-        {[] { Overwrite(CacheFile(), 16, "\x01"); }, "file is not a database"},
+    constexpr int kStored = 20'000;
+    constexpr double kKilledAfter = 4, kSecondAndSlack = 1.25;
+    LeaveBehind(kStored);
+    // Ten damaged pages spread over the table, closer together than a second of the replay.
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    for (std::size_t damaged = 1; damaged <= 10; ++damaged)
+        Overwrite(CacheFile(), OffsetOf(leaves.at(damaged * leaves.size() / 11)), std::string(8, '\xFF'));
+    const Texts readable = ReadableUpTo(kStored);
+
+    // What the first run had, and when, outlives its process.
+    struct Had {
+        int count;
+        double at[kStored];
+        char guids[kStored][sizeof(struVxrEventInfo::Guid) + 1];
     };
-    int round = 0;
-    for (const auto& [damage, message] : damages) {
-        LeaveBehind(kEvents);
-        damage();
-        // Left by a process that was killed; it must stay with its file.
-        const std::string journal = std::string(512, '\0') + "round " + std::to_string(round);
-        std::ofstream(CacheFile() + "-journal") << journal;
-        const std::string damaged = Contents(CacheFile());
-        const int first = kEvents * ++round;
-        // Without a replay: the new events must be in the new file when the process ends.
-        RunHost([&, message = message](Host& host) {
-            host.site.Raise(100, [&](int number) { return Numbered(first + number); });
-            host.site.WaitForDelivery();
-            host.WaitForProblem("ERROR Event cache: Failed to use the cache file, since " + message +
-                                "; it is kept as " + Aside());
-        });
-        // A newer one replaces the older.
-        EXPECT_EQ(Names(), (Texts{"CacheEventTmp", "CacheEventTmp.unreadable", "CacheEventTmp.unreadable-journal"}));
-        EXPECT_EQ(Contents(Aside()), damaged);
-        EXPECT_EQ(Contents(Aside() + "-journal"), journal);
-        EXPECT_EQ(ModeOf(Aside()), 0600U);
-        Texts expected;
-        for (int number = first; number < first + 100; ++number)
-            expected.push_back(GuidOf(number));
-        RunHost([&](Host& host) {
+    void* shared = mmap(nullptr, sizeof(Had), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    Had& had = *static_cast<Had*>(shared);
+    const auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    RunHost(
+        [&](Host& host) {
+            const double start = now();
+            // The host has had an event once its callback has returned.
+            host.duringCallback = [&] {
+                if (const std::size_t count = host.received.size(); count > 0) {
+                    had.at[count - 1] = now();
+                    std::snprintf(had.guids[count - 1], sizeof had.guids[0], "%s", host.received.back().info.Guid);
+                    had.count = static_cast<int>(count);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                if (now() - start > kKilledAfter)
+                    raise(SIGKILL);
+            };
             PellarHandleCacheEvents();
-            EXPECT_EQ(host.Guids(), expected);
-        });
-        EXPECT_EQ(Names(), (Texts{"CacheEventTmp.unreadable", "CacheEventTmp.unreadable-journal"}));
-    }
+        },
+        SIGKILL);
+    ASSERT_GT(had.count, 0);
+    std::map<std::string, double> first;
+    for (int event = 0; event < had.count; ++event)
+        first.emplace(had.guids[event], had.at[event]);
+    const double killedAt = had.at[had.count - 1];
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts again = host.Guids();
+        EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), ByNumber));
+        std::size_t repeated = 0, older = 0;
+        for (const std::string& guid : again) {
+            if (const auto had = first.find(guid); had != first.end()) {
+                ++repeated;
+                older += had->second <= killedAt - kSecondAndSlack;
+            }
+        }
+        EXPECT_EQ(older, 0U) << "of " << repeated << " handed over again";
+        EXPECT_GT(repeated, 0U);
+        // Between them, the two runs handed over every row that can be read.
+        std::set<std::string> both(again.begin(), again.end());
+        for (const auto& [guid, at] : first)
+            both.insert(guid);
+        const std::set<std::string> wanted(readable.begin(), readable.end());
+        EXPECT_TRUE(std::includes(both.begin(), both.end(), wanted.begin(), wanted.end()));
+    });
+    munmap(shared, sizeof(Had));
 }
+
+/// No descriptor of the process is left on a file that was put aside.
+bool HoldsNothingAside()
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry, error).string().rfind(Aside(), 0) == 0)
+            return false;
+    }
+    return true;
+}
+
+constexpr int kLeft = 2000, kNew = 100;
+
+// The lines below name the files in the host's folder without the folder.
+testing::Matcher<std::string> Kept(const std::string& reason, const std::string& done = "")
+{
+    return "ERROR Event cache: Failed to use the cache file, since " + reason + (done.empty() ? "" : "; " + done) +
+           "; it is kept as CacheEventTmp.unreadable";
+}
+
+testing::Matcher<std::string> Copied(const std::string& reason, const std::string& unread)
+{
+    return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason + "; "),
+                 EndsWith(" cached events were copied from it to a new file, and " + unread +
+                          " cached events in it could not be read; it is kept as CacheEventTmp.unreadable"));
+}
+
+/// Something wrong with a file of about `kLeft` events that an earlier run left, or with its place, made for real.
+struct Damage {
+    std::string name;
+    /// Damages the rows themselves, or else leaves the file for `change`, which leaves every row readable.
+    std::function<void()> make;
+    std::function<void()> change;
+    /// What the two runs after it must log beside the lines of failed statements, given how many rows the reader below
+    /// cannot read.
+    std::function<testing::Matcher<Texts>(std::size_t lost)> logged;
+    Texts left = {};
+    /// Whether the file's events stay the host's; else it is no file of ours, and put aside unread.
+    bool ours = true;
+    /// Whether it is put aside as it was, before anything is written into it.
+    bool untouched = false;
+    bool asRoot = false;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+std::vector<Damage> Damages()
+{
+    const std::string aside = "CacheEventTmp.unreadable";
+    const auto nothing = [](std::size_t) { return testing::Matcher<Texts>(IsEmpty()); };
+    const auto only = [](testing::Matcher<std::string> line) {
+        return [line](std::size_t) { return testing::Matcher<Texts>(ElementsAre(line)); };
+    };
+    const auto leave = [] { LeaveBehindFrom(0, kLeft); };
+    const auto header = [&](std::streamoff offset, std::string bytes) {
+        return [=] { Overwrite(CacheFile(), offset, bytes); };
+    };
+    const auto differs = [&](std::string name, std::streamoff offset, std::string bytes, const std::string& field) {
+        return Damage{std::move(name),
+                      leave,
+                      header(offset, std::move(bytes)),
+                      only(Kept("its header gives another " + field + " than this library writes",
+                                std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                                        "cached events in it could not be read")),
+                      {aside},
+                      true,
+                      true};
+    };
+    return {
+        // An index that reads to its end is not believed to name every row.
+        {"IndexLeafWithOneCellAfterADeletedFront",
+         [] {
+             LeaveBehindFrom(0, kLeft + 100);
+             Outsider().Run("DELETE FROM ACCAlarmCache WHERE rowid <= 100");
+             Overwrite(CacheFile(), OffsetOf(PagesOf("Guid_index", "leaf").at(2)) + 3, std::string("\0\x01", 2));
+         },
+         {},
+         [](std::size_t) {
+             return Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since its index "
+                                              "Guid_index names "),
+                                   EndsWith(" cached events in it could not be read; it is kept as "
+                                            "CacheEventTmp.unreadable")));
+         },
+         {aside}},
+        {"StaleIndexLeafAndADamagedTableLeaf",
+         [] {
+             LeaveBehindFrom(0, kLeft / 2);
+             const std::string earlier = Contents(CacheFile());
+             LeaveBehindFrom(kLeft / 2, kLeft / 2);
+             // A write of a leaf that the disk lost: it is as it was before the second half came.
+             const std::streamoff leaf = OffsetOf(PagesOf("Guid_index", "leaf").at(1));
+             Overwrite(CacheFile(), leaf, earlier.substr(leaf, PageSize()));
+             const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+             Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("it is damaged", std::to_string(lost))); },
+         {aside}},
+        {"CutShort",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) * 3 / 4);
+         },
+         {},
+         [](std::size_t) {
+             return Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since it is damaged; "),
+                                   EndsWith(" could not be read; it is kept as CacheEventTmp.unreadable")));
+         },
+         {aside},
+         true,
+         true},
+        // Neither a mark in the header nor damage to it is believed.
+        {"MarkedByte62", leave, header(62, "\x01"), nothing},
+        {"MarkedByte60", leave, header(60, "\x01"), nothing},
+        {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
+        {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
+        differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
+        {"OtherPageSize",
+         [] {
+             Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
+                            "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                            "INSERT INTO ACCAlarmCache (Guid, DevIndexCode) SELECT (i % 7) || '-' || i, 'gate' FROM n");
+         },
+         {},
+         only(Kept("its header gives another page size than this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be "
+                   "read")),
+         {aside},
+         true,
+         true},
+        {"UnsupportedFormat",
+         leave,
+         header(47, "\x05"),
+         only(Kept("its header gives another schema format than this library writes",
+                   "0 cached events were copied from it to a new file, and an unknown "
+                   "number of cached events in it could not be read")),
+         {aside},
+         false,
+         true},
+        // Only a regular file of ours under one name is used as the file or its journal.
+        {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
+         only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is "
+              "removed")},
+        {"FolderInTheJournalsPlace",
+         leave,
+         [] {
+             std::filesystem::create_directory(CacheFile() + "-journal");
+             std::ofstream(CacheFile() + "-journal/notes") << "someone's";
+         },
+         only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
+              "folder; it is kept as CacheEventTmp-journal.unreadable"),
+         {"CacheEventTmp-journal.unreadable"}},
+        {"SecondName",
+         leave,
+         [] { std::filesystem::create_hard_link(CacheFile(), CacheFile() + ".elsewhere"); },
+         only(Kept("it has another name as well")),
+         {"CacheEventTmp.elsewhere", aside},
+         false,
+         true},
+        {"AnotherUsersFile",
+         leave,
+         [] {
+             chown(CacheFile().c_str(), 65534, 65534);
+             chmod(CacheFile().c_str(), 0666);
+         },
+         only(Kept("it belongs to another user")),
+         {aside},
+         false,
+         true,
+         true},
+        // A copy that a stop left before it took the file's place.
+        {"UnfinishedCopyBesideTheFile", leave,
+         [] {
+             std::ofstream(CacheFile() + ".salvaged") << "half a copy";
+             std::ofstream(CacheFile() + ".salvaged-journal") << "and its journal";
+         },
+         only("ERROR Event cache: Failed to finish a copy of the damaged cache file before a stop; the unfinished "
+              "copy CacheEventTmp.salvaged is removed")},
+        {"FinishedCopyInsteadOfTheFile", leave, [] { std::filesystem::rename(CacheFile(), CacheFile() + ".salvaged"); },
+         only("ERROR Event cache: Failed to finish replacing the damaged cache file before a stop; the copy "
+              "CacheEventTmp.salvaged takes its place now")},
+    };
+}
+
+class EventCacheDamage : public EventCache, public testing::WithParamInterface<Damage> {};
+
+/// Every row that a reader can read is handed over once and in rowid order, ahead of the events of the run that came
+/// after the damage, and the Error lines say what was done.
+TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
+{
+    const Damage& damage = GetParam();
+    if (damage.asRoot && geteuid() != 0)
+        GTEST_SKIP() << "Only root can give a file to another user.";
+    damage.make();
+    const Texts readable = damage.ours ? ReadableUpTo(kLeft + 100) : Texts{};
+    if (damage.change)
+        damage.change();
+    const std::string damaged = Contents(CacheFile());
+    Texts logged = ProblemsOf([&](Host& host) {
+        host.site.Raise(kNew, [](int number) { return Numbered(kLeft + 100 + number); });
+        host.site.WaitForDelivery();
+        PellarUnInit();
+        EXPECT_TRUE(HoldsNothingAside());
+    });
+    if (damage.untouched) {
+        EXPECT_EQ(Contents(Aside()), damaged);
+        EXPECT_EQ(ModeOf(Aside()), 0600U);
+    }
+    for (std::string& line : ProblemsOf([&](Host& host) {
+             PellarHandleCacheEvents();
+             Texts expected = readable;
+             for (int number = 0; number < kNew; ++number)
+                 expected.push_back(GuidOf(kLeft + 100 + number));
+             EXPECT_EQ(host.Guids(), expected);
+         }))
+        logged.push_back(std::move(line));
+    // The failed statements that showed the damage are logged as well.
+    logged.erase(std::remove_if(logged.begin(), logged.end(),
+                                [](const std::string& line) { return line.rfind(kDatabaseError, 0) == 0; }),
+                 logged.end());
+    EXPECT_THAT(logged, damage.logged(damage.ours ? kLeft - readable.size() : 0));
+    Texts left = damage.left;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Names(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
+                         [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)
 {

@@ -1,11 +1,33 @@
 #include <Support/SiteTest.h>
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+
+#include <memory>
+
 std::string Repeat(const std::string& text, int times)
 {
     std::string repeated;
     while (times-- > 0)
         repeated += text;
     return repeated;
+}
+
+bool SystemResolvesLocalhost()
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo("localhost", nullptr, &hints, &found) != 0)
+        return false;
+    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, freeaddrinfo);
+    for (const addrinfo* entry = list.get(); entry; entry = entry->ai_next) {
+        if (reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK))
+            return true;
+    }
+    return false;
 }
 
 SiteTest::SiteTest()

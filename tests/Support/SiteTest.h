@@ -29,6 +29,12 @@ ErrorPair PairOf(const Result& result)
 
 std::string Repeat(const std::string& text, int times);
 
+/// Whether the system's resolver gives the name "localhost" the address 127.0.0.1. A minimal system without
+/// /etc/hosts gives it none, and a test that resolves it skips there with this reason. It asks the system itself, so
+/// that a fault in the resolver under test fails such a test rather than skipping it.
+bool SystemResolvesLocalhost();
+inline constexpr const char* kNoLocalhost = "this system does not resolve localhost to 127.0.0.1";
+
 /// An empty site that logs its calls, and the captured log.
 class SiteTest : public testing::Test {
 protected:

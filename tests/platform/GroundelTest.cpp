@@ -137,12 +137,18 @@ TEST(Utilities, StringReplaceNeverSearchesAReplacement)
 TEST(Utilities, KnowTheExecutablesFolderAndAddresses)
 {
     EXPECT_TRUE(std::filesystem::exists(FileUtil::GetCurExeDirUtf8() + "PlatformTests"));
-    EXPECT_THAT(NetDriveUtil::GetAddressByName("localhost"), testing::Contains("127.0.0.1"));
 
     KRT_Address address{};
     EXPECT_EQ(KRT_InetPton("192.0.2.1", address), 0);
     EXPECT_EQ(KRT_InetPton("2001:db8::1", address), 0);
     EXPECT_EQ(KRT_InetPton("localhost", address), -1);
+}
+
+TEST(Utilities, ResolveAHostName)
+{
+    if (!SystemResolvesLocalhost())
+        GTEST_SKIP() << kNoLocalhost;
+    EXPECT_THAT(NetDriveUtil::GetAddressByName("localhost"), testing::Contains("127.0.0.1"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ namespace {
 
 using namespace pel;
 using Replacements = std::vector<std::pair<const char*, const char*>>;
+using namespace std::string_literals;
 
 std::string Replaced(std::string text, const Replacements& replacements)
 {
@@ -258,7 +259,7 @@ TEST_F(ItemLists, EventLinksAreReadLeniently)
     EXPECT_THAT(ShowLinks(links), ElementsAre("0|a b|", "1||3"));
 }
 
-TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
+TEST_F(ItemLists, EventLinksThatDoNotParseFailTheRead)
 {
     ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<a><Trailing/></b>")}}));
@@ -267,18 +268,54 @@ TEST_F(ItemLists, EventLinksThatDoNotParseFailTheReadButNoneAtAllDoNot)
                                                        "ChannelControllers.cpp", "GetParams"),
                                                StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
 
-    for (const Simulator::Values& reply : {Simulator::Values{}, {{"RequestXml", ""}}}) {
-        EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, reply));
-        EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml []. "
-                                            "Error [Error document empty.]. Error position roc-col [0-0]"));
-    }
-
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Repeat("<a>", 100'000)}}));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
 }
 
-// The read fails where TinyXML stops before the end of the text, and succeeds when it read it all, adding nothing if
-// it found no element.
+// A host that took a list that is missing, or one that it cannot be sure of, for an empty one and wrote that back
+// would wipe the device's.
+TEST_F(ItemLists, EventLinksThatAreMissingOrBesideAnotherRootFailTheRead)
+{
+    const std::string list = "<ChannelControllerAlarmLinkage version='2.0'><Trailing><masterAlarmOut>7</masterAlarmOut>"
+                             "</Trailing></ChannelControllerAlarmLinkage>";
+    const std::string empty = "[]. Error [Error document empty.]. Error position roc-col [0-0]";
+    const std::pair<Simulator::Values, std::string> replies[] = {
+        {{}, empty},
+        {{{"RequestXml", ""}}, empty},
+        {{{"A", "1"}, {"RequestXml", Escaped(list)}}, empty},
+        {{{"RequestXml", Escaped("<x/>" + list)}},
+         "[<x/>" + list + "]. Error [The text holds a second root element.]. Error position roc-col [1-5]"},
+        {{{"RequestXml", Escaped("<a/><?pi?><b/>")}},
+         "[<a/><?pi?><b/>]. Error [The text holds a second root element.]. Error position roc-col [1-11]"},
+        {{{"RequestXml", Escaped("<!-- c -->")}},
+         "[<!-- c -->]. Error [The text holds no root element.]. Error position roc-col [0-0]"},
+    };
+    for (const auto& [reply, logged] : replies) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, reply)) << logged;
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+        EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml " + logged,
+                                            StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    }
+
+    // Nor is one of which other nodes leave a part.
+    for (const std::string& inside : {"<a/>"s, "&lt;a/&gt;<!-- c -->&lt;b/&gt;"s}) {
+        ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+        EXPECT_FALSE(
+            ReadText<CChanCtrlEventLinkConfig>(links, "<t><data><RequestXml>" + inside + "</RequestXml></data></t>"));
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    }
+
+    // An empty list, where the device sent one.
+    ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+    EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped("<a version='2.0'/>")}}));
+    EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+    EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+// The read fails where TinyXML stops before the end of the text, or where the text is not one element with only
+// comments and processing instructions around it.
 TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
 {
     const std::string root = "<a><Trailing><masterAlarmOut>7</masterAlarmOut></Trailing></a>";
@@ -300,6 +337,14 @@ TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
         "<![CDATA[x]]",
         root + "<!-- c",
         root + "<?pi",
+        "<!DOCTYPE a>",
+        "<?xml version='1.0'?>\n",
+        "<?xml version='1.0' encoding='GBK'?><!DOCTYPE a><!-- c --><?pi?> \r\n\t",
+        "<![CDATA[x]]>",
+        "<!---->",
+        "<!DOCTYPE a>" + root,
+        root + "<![CDATA[x]]>",
+        root + "<?pi>",
     };
     for (const std::string& text : unreadable) {
         ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
@@ -309,20 +354,15 @@ TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
                                             StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
     }
 
-    const Texts mine = {"1|mine|"}, read = {"1|mine|", "1|7|"};
-    const std::pair<std::string, Texts> whole[] = {
-        {"<!DOCTYPE a>", mine},
-        {"<?xml version='1.0'?>\n", mine},
-        {"<?xml version='1.0' encoding='GBK'?><!DOCTYPE a><!-- c --><?pi?> \r\n\t", mine},
-        {"<![CDATA[x]]>", mine},
-        {"<!---->", mine},
-        {root + " \r\n\t", read},
-        {"\xEF\xBB\xBF<!DOCTYPE a><!-- c -->" + root + "<!-- d --><?pi?>\n", read},
+    const std::string whole[] = {
+        root + " \r\n\t",
+        "\xEF\xBB\xBF<!-- c -->" + root + "<!-- d --><?pi?>\n",
+        "<?xml version='1.0' encoding='GBK'?><!-- c --><?pi x?> \r\n\t" + root,
     };
-    for (const auto& [text, expected] : whole) {
+    for (const std::string& text : whole) {
         ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
         EXPECT_TRUE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
-        EXPECT_EQ(ShowLinks(links), expected) << text;
+        EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|", "1|7|")) << text;
         EXPECT_THAT(log.Take(), IsEmpty());
     }
 }

@@ -186,6 +186,12 @@ TEST_F(VXRConfig, AReplyThatEndsInACutDeclarationIsReadUpToIt)
     EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("Rsp [" + cut + "].")));
 }
 
+// TinyXML 2.6.2 as released loops for ever on a text in UTF-8 that ends one or two bytes after a byte 0xEF.
+TEST_F(VXRConfig, AReplyThatEndsJustAfterALeadByteIsRefused)
+{
+    EXPECT_EQ(NameFrom("\xEF\xBB\xBF" + ReplyWith(NameItem("x")) + "<\xEF\""), "refused");
+}
+
 TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
 {
     const auto nested = [](int depth) {
@@ -271,6 +277,39 @@ TEST_F(VXRConfig, MasksEveryValueOfAPasswordItemButItsKeyAndNoTextAfterIt)
         EXPECT_EQ(Quoted(reply), logged);
 }
 
+// Only a reply that parses is known to mean what it says: where it does, every other byte is as the device sent it.
+TEST_F(VXRConfig, LogsAReplyThatParsesOrNamesNoPasswordAsItCameButForPasswordValues)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // Well-formed, and refused for their shape.
+        {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b></t>)", R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b></t>)"},
+        {R"(<t><!-- cfgKey="pwForce" --><x cfgKey="doorName" cfgValue="Main"/></t>)", nullptr},
+        {R"(<data><i cfgKey="Passwd_&#x31;" optValue='Q"Z' cfgValue="a>QZ" x=QZ/>a="b"<i cfgKey="pwSuper "/></data>)",
+         R"(<data><i cfgKey="Passwd_&#x31;" optValue='******' cfgValue="******" x=******/>a="b"<i cfgKey="pwSuper "/></data>)"},
+        {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)",
+         R"(<a/><i cfgKey="pwUnlock" cfgValue="******"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)"},
+        {R"(<t><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" > <?pi?></t>)", nullptr},
+        // A lucky parse: a lost or extra mark leaves a password item as text, as other markup, in another value, or
+        // behind its own tag.
+        {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
+         R"(<t>i cfgKey="pwForce" cfgValue="******"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='******'/>"/></t>)"},
+        {R"(<t><i cfgKey="pwForce" cfgValue="QZ"/>1" optValue="QZ2"/><![CDATA[<i cfgKey="pwSuper" cfgValue="QZ3"/>]]></t>)",
+         R"(<t><i cfgKey="pwForce" cfgValue="******"/>******<![CDATA[<i cfgKey="pwSuper" cfgValue="******"/>]]></t>)"},
+        {R"(<t><i cfgKey="a" cfgValue="b"><"j cfgKey="pwUnlock" cfgValue="QZ>1" x='QZ2'/>text</i></t>)",
+         R"(<t><i cfgKey="a" cfgValue="b">******</i></t>)"},
+        {R"(<t><i cfgKey='Passwd_12'>optValue='QZ1'>x</i><!--<i cfgKey="pwSuper" cfgValue='QZ2'/><!-- c --></t>)",
+         R"(<t><i cfgKey='Passwd_12'>******</i><!--<i cfgKey="pwSuper" cfgValue='******'/><!-- c --></t>)"},
+        // Damaged, with no password to name.
+        {R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)", nullptr},
+        {R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
+         nullptr},
+        {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="QZ)",
+         R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="******)"},
+    };
+    for (const auto& [reply, logged] : cases)
+        EXPECT_EQ(Quoted(reply), logged ? logged : reply);
+}
+
 TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
 {
     for (const std::string reply : {R"(<a><d id="1" cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option=""/></a>)",
@@ -312,6 +351,46 @@ TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)
     door.doorName = "R&D <1> \"it's\"\t&#x41;\xC3\xC5";
     EXPECT_THAT(Written<CDoorInfoParamsConfig>(door),
                 HasSubstr(SetItem(3, "doorName", "R&amp;D &lt;1&gt; &quot;it&apos;s&quot;\t&amp;#x41;\xC3\xC5")));
+}
+
+TEST_F(VXRConfig, ASetTextThatXmlCannotCarryIsRefusedBeforeTheGatewaySeesIt)
+{
+    // A class of each kind of writing, the text in a field of it, and where its line says that field stands.
+    const std::pair<std::function<bool(const std::string&)>, std::string> writers[] = {
+        {[](const std::string& text) {
+             DoorConfigParameters door;
+             door.pwForce = text;
+             return CDoorInfoParamsConfig::Instance().SetConfigParams(kDevice, door);
+         },
+         "pwForce in CDoorInfoParamsConfig"},
+        {[](const std::string& text) {
+             return CAntiSubMarineBackRecordDel::Instance().SetConfigParams(kDevice, {{"1", text, "2"}});
+         },
+         "table/data/DelRecordCardList/DelCard in CAntiSubMarineBackRecordDel"},
+        {[](const std::string& text) {
+             return CChanCtrlEventLinkConfig::Instance().SetConfigParams(kDevice, {{{1, "1", "2"}, {3, "4", text}}});
+         },
+         "ChannelControllerAlarmLinkage/ForceAccess/slaveAlarmOut in CChanCtrlEventLinkConfig"},
+    };
+    for (const auto& [write, field] : writers) {
+        for (char c = 0; c < ' '; ++c) {
+            const std::string text = "a"s + c + "<evil/>b";
+            Groundel::Error::SetLastError({});
+            site.LogCalls();
+            if (c == '\t' || c == '\n' || c == '\r') {
+                EXPECT_TRUE(write(text));
+                EXPECT_THAT(Sent({"VXR_SetDevConfig"}), ElementsAre(HasSubstr("evil")));
+                EXPECT_THAT(log.Take(), IsEmpty());
+                continue;
+            }
+            EXPECT_FALSE(write(text)) << int{c};
+            EXPECT_THAT(Calls(), IsEmpty()) << int{c};
+            EXPECT_EQ(PairOf(GetLastError()), ErrorPair(0, 3));
+            EXPECT_THAT(log.TakeLocated(), ElementsAre(Located("ERROR pel: Failed to VXR_SetDevConfig, the text of " +
+                                                                   field + " holds a character that XML cannot carry",
+                                                               "VXRConfig.cpp", "SetConfigParams")));
+        }
+    }
 }
 
 TEST_F(VXRConfig, ThreadsThatWorkOnDifferentDoorsEachHaveTheirOwnDocument)

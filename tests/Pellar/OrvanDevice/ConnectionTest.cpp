@@ -78,13 +78,18 @@ TEST_F(Connection, OtherModesReachNothing)
     }
 }
 
-TEST_F(Connection, AHostNameIsResolvedEvenInTheCloudMode)
+TEST_F(Connection, AHostNameIsResolved)
 {
+    if (!SystemResolvesLocalhost())
+        GTEST_SKIP() << kNoLocalhost;
     device.address = "127.0.0.1";
     login.address = "localhost";
     ASSERT_TRUE(Attempt());
     EXPECT_EQ(Resolved(), "127.0.0.1|7400");
+}
 
+TEST_F(Connection, ANameThatDoesNotResolveFailsEvenInTheCloudMode)
+{
     login.address = "no..such"; // Not even a question to a name server can be made of this.
     for (const int mode : {0, 7}) {
         login.loginMode = mode;

@@ -24,6 +24,15 @@ auto Locked(const Work& work)
     return work();
 }
 
+/// The name of the configuration class over each parameter structure, for the log.
+template <class T>
+constexpr const char* kClassName = "";
+#define PELLAR_CLASS_NAME(Class, Params, Kind)                                                                         \
+    template <>                                                                                                        \
+    constexpr const char* kClassName<Params> = #Class;
+PELLAR_CONFIG_CATALOGUE(PELLAR_CLASS_NAME)
+#undef PELLAR_CLASS_NAME
+
 } // namespace
 
 template <class T>
@@ -68,6 +77,9 @@ bool AbstractVXRConfigParams<T>::SetConfigParams(const std::string& indexCode, c
             return setRequestXml;
         });
         return WriteToGateway(indexCode, document, LOG4CXX_LOCATION);
+    } catch (const UnwritableText& text) {
+        RefuseText(kClassName<T>, text.field, LOG4CXX_LOCATION);
+        return false;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -39,6 +39,8 @@ public:
 
     /// Writes the configuration to the device under `indexCode`. False if the gateway refuses it:
     /// `Groundel::Error::GetLastError` has its pair. Refuses an `indexCode` that holds a NUL as a read does. Also
+    /// false, with the pair (0, 3) and an error that names the class and the field, if a text of `config` holds a
+    /// control character other than tab, line feed and carriage return, which XML cannot carry; nothing is sent. Also
     /// false, with no pair, if memory runs out.
     virtual bool SetConfigParams(const std::string& indexCode, const T& config);
 

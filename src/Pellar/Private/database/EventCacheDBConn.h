@@ -8,29 +8,48 @@
 
 namespace pel {
 
-/// The connection to the cache file. The message-loop thread uses it until caching ends, and the replay after that.
+/// The connection to the cache file, and the file's place. The message-loop thread uses it until caching ends, and the
+/// replay after that.
+///
+/// Only a regular file that the process owns, under one name, is used as the file or as its journal. A file that cannot
+/// be used as the cache is never deleted: it is moved to `AsidePath`, in place of one put aside before, for its owner
+/// alone. A file that is damaged is first copied, as far as it can be read, to `CopyPath`, and the copy then takes its
+/// place by a rename; a stop at any moment leaves the file or the copy, and the next start finishes what it began.
 class CEventCacheDBConn : public Tabulix::CSQLite3Conn, public Groundel::CSingleton<CEventCacheDBConn> {
 public:
     /// The cache file, beside the host's executable.
     static std::string Path();
 
-    /// Where a cache file that cannot be read is kept, beside the file.
+    /// Where a cache file that cannot be used is kept, beside the file.
     static std::string AsidePath();
 
-    /// Opens the file, creating it if need be. A symbolic link in the place of the file is put aside and one in the
-    /// place of its journal removed first: neither is followed. A failure is logged.
+    /// Where the copy of a damaged file is made before it takes the file's place.
+    static std::string CopyPath();
+
+    static std::string JournalOf(const std::string& path);
+
+    /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
+    /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
     bool CreateDataBase();
 
-    /// Closes the file and moves it, with its journal, to `AsidePath`, in place of one put aside before, for its owner
-    /// alone. With a `replacement`, that file takes its place at once, so that the path always names one of the two.
-    /// Logs one Error line with `reason` and the new name. False if the file stays where it is.
-    bool PutAside(const std::string& reason, const std::string& replacement = {});
+    /// Closes the file and moves it, with its journal, to `AsidePath`, unread. Logs one Error line with `reason` and
+    /// the new name. False if the file stays where it is.
+    bool PutAside(const std::string& reason);
+
+    /// Closes the file, moves it with its journal to `AsidePath` and the finished copy at `CopyPath` to its place.
+    /// `done` says what the copy holds, for the Error line. False, with the copy removed, if the file stays where it
+    /// is.
+    bool ReplaceWithCopy(const std::string& reason, const std::string& done);
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
     /// that exists, or a link, is left as it is.
     static void CreateForOwner(const std::string& path);
 
-    /// Closes the file and deletes it with its journal.
+    /// Removes a file and its journal. False, with the reason in `why`, if the file is still there.
+    static bool Remove(const std::string& path, std::string& why);
+
+    /// Closes the file and deletes it with its journal. An Error line says so if it cannot be deleted, and that its
+    /// events will then come again.
     void Delete();
 
     /// Runs `action`. If the database fails it, the error is logged and returned.
@@ -57,6 +76,10 @@ public:
 
     /// The Fatal line of a failed statement.
     static void LogError(const Tabulix::CSQlite3Error& error);
+
+private:
+    /// Finishes or undoes a switch to a copy that a stop interrupted, and moves aside what is out of place.
+    void PreparePlace();
 };
 
 } // namespace pel

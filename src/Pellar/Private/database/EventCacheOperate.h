@@ -6,43 +6,55 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pel {
 
 /// The table of cached events. Database failures are logged, never thrown. One thread at a time.
+///
+/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn, an index that names other
+/// rows than the table, a header that does not say what this library writes, a file that SQLite refuses), the rows
+/// that the host has not had are copied, as far as a reader can reach them, into a new file, which takes the damaged
+/// file's place; the damaged file is put aside unchanged, and the work goes on over the copy. Nothing is ever written
+/// into a damaged file.
 class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
 public:
     using Receiver = std::function<void(VXR::struVxrEventInfo& event, const std::string& extra)>;
 
     /// Stores the batch in one transaction and returns true, or returns false and stores none of it: then the file is
-    /// locked, full, failing, damaged (and replaced for the next try by what can be read of it), or cannot take events
-    /// at all. A row that fails on its own, such as one whose `Guid` is
-    /// stored already, is skipped.
+    /// locked, full, failing, or damaged beyond a copy. A row that fails on its own, such as one whose `Guid` is stored
+    /// already, is skipped.
     bool InsertEvents(const EventBatch& batch);
 
-    /// Hands over every stored event in the order of storing, one in memory at a time, deletes what the host has had,
-    /// and closes the connection for good. It reads on past damage: every row that can be reached by its rowid is
-    /// handed over once, and a file that held rows that could not be read is put aside once the rest has been handed
-    /// over. After any other failure the file keeps the rows that were not read, for the next run.
+    /// Hands over every stored event in the order of storing, one in memory at a time, deletes what the host has had
+    /// once a second and the file at the end, and closes the connection for good. After damage it goes on over a copy
+    /// of what can be read; where no copy can be made, it hands over what can be read from the damaged file itself,
+    /// which stays for the next run. After any other failure the file keeps the rows that the host has not had.
     void ReplayAndDelete(const Receiver& receive);
 
 private:
-    /// Opens the file and makes sure of the table, unless that has been done. A file that cannot be read as the cache
-    /// is put aside and a new one made in its place. Tried afresh after each failure.
-    bool Open();
+    enum class Ready { Yes, NotNow, Unusable };
+
+    /// Opens the file and makes sure of its header and table, unless that has been done. A file that needs a copy is
+    /// replaced by one; `Unusable` if that cannot be done, with the reason in `refusal`. Tried afresh after each
+    /// failure.
+    Ready Open();
     static bool CreateUpdateDB();
     static bool CreateDB();
 
-    /// A file that fails a write with damage is copied, as far as it can be read, into a new file, which takes its
-    /// place; the damaged file is put aside. Unless that fails: then it stays in use.
-    void Salvage();
+    /// Copies the rows after `after` that can be read into a new file, which takes the file's place; the damaged file
+    /// is put aside. False if the file stays, with its connection closed.
+    bool Salvage(const std::string& reason, std::optional<std::int64_t> after);
+
+    /// Where no copy can be made: hands over the rows after `after` that can be read, straight from the file, which
+    /// stays.
+    void HandOverInPlace(const std::string& reason, std::optional<std::int64_t> after,
+                         const std::function<void(CachedEvent&)>& receive);
 
     bool opened = false;
-
-    /// The rows up to here reached the host in an earlier replay, or could not be read then, but could not be
-    /// deleted.
-    std::int64_t replayed = 0;
+    std::string refusal;     ///< Why `Open` found the file unusable.
+    std::string copyFailure; ///< Why the last copy could not be made.
 };
 
 } // namespace pel

@@ -100,4 +100,64 @@ TEST(GuardedXml, TakesOnlyTextsThatTinyXmlReadsWhole)
     EXPECT_GT(broken, 1000);
 }
 
+std::size_t ElementsIn(const TiXmlNode& node)
+{
+    std::size_t count = 0;
+    for (const TiXmlElement* child = node.FirstChildElement(); child; child = child->NextSiblingElement())
+        count += 1 + ElementsIn(*child);
+    return count;
+}
+
+// Each value as written must read as TinyXML read it, so that the walk stands where TinyXML stood.
+TEST(GuardedXml, LaysOutEveryTextThatItReadsWhole)
+{
+    const Texts heads = {"", "\xEF\xBB\xBF", "<?xml version='1.0'?>", "<?xml encoding='GBK'?>",
+                         "<?xml encoding=\"utf8\" ?>"};
+    const Texts pieces = {"<a b='x' c=\"y&amp;z\">",
+                          "<a b=c/>",
+                          "<a  b = \"\xC3\" c='>'>",
+                          "<b d='\xE0\"'/>",
+                          "</a>",
+                          "<a>",
+                          "x",
+                          "&#65;",
+                          "\xC3",
+                          " \n",
+                          "<!-- <a b='1'/> -->",
+                          "<![CDATA[<a b='2'>]]>",
+                          "<?pi?>",
+                          "<!DOCTYPE a>",
+                          "'",
+                          "\"",
+                          ">",
+                          "=",
+                          "/>",
+                          "<a b='&#x3c;'/>"};
+    std::mt19937 random(3);
+    int whole = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = heads[random() % heads.size()];
+        for (auto count = 1 + random() % 8; count > 0; --count)
+            text += pieces[random() % pieces.size()];
+        TiXmlDocument read, laidOut;
+        if (pel::ParseWhole(text, read))
+            continue;
+        ++whole;
+        const auto layout = pel::LayOut(text, laidOut);
+        ASSERT_TRUE(layout) << text;
+        ASSERT_EQ(layout->elements.size(), ElementsIn(read)) << text;
+        for (const auto& element : layout->elements) {
+            for (const auto& [parsed, value] : element.attributes) {
+                TiXmlAttribute again;
+                const std::string written = "a='" + std::string(value) + "'";
+                if (value.find('\'') != std::string_view::npos)
+                    continue;
+                again.Parse(written.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+                EXPECT_EQ(again.ValueStr(), parsed->ValueStr()) << text;
+            }
+        }
+    }
+    EXPECT_GT(whole, 1000);
+}
+
 } // namespace

@@ -16,7 +16,8 @@ inline constexpr int kSdkModule = 1;
 inline constexpr int kOwnModule = 0;
 
 inline constexpr ErrorCode kNoError{0, 0};
-inline constexpr ErrorCode kInvalidArgument{kOwnModule, 3}; ///< No user id, or an unbelievable count.
+/// No user id, an unbelievable count, or a set text that XML cannot carry.
+inline constexpr ErrorCode kInvalidArgument{kOwnModule, 3};
 inline constexpr ErrorCode kNoUserId{kOwnModule, 113};
 inline constexpr ErrorCode kNoConnectionString{kOwnModule, 119};
 inline constexpr ErrorCode kRefusedIndexCode{kOwnModule, 119}; ///< It holds a NUL.

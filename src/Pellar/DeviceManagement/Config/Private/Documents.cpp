@@ -75,6 +75,8 @@ std::string SetDocument(const std::string& head, const SetValues& values)
     std::string document = head;
     int id = 0;
     for (const auto& [key, value] : values) {
+        if (!IsWritable(key) || !IsWritable(value.first) || !IsWritable(value.second))
+            throw UnwritableText{key};
         document += R"(<devparam id = ")" + IntToString(++id);
         document += R"(" cfgKey = ")" + EscapeXml(key);
         document += R"(" cfgValue = ")" + EscapeXml(value.first);

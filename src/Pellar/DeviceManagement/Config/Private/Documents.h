@@ -27,7 +27,8 @@ std::string DevParamGet(Head head, int command, const std::string& key, const st
 std::string KeyMapSetHead(Head head, int command);
 std::string DevInfoSetHead(int command, int index);
 
-/// `head`, an item for each value in the order of the keys, and the closing tags.
+/// `head`, an item for each value in the order of the keys, and the closing tags. Throws `UnwritableText`, naming the
+/// key, for a key or value that XML cannot carry.
 std::string SetDocument(const std::string& head, const SetValues& values);
 
 /// Replaces & < > ' and " by their entities, and back.

@@ -58,6 +58,14 @@ void RefuseReply(const std::string& indexCode, const GatewayReply& reply, const 
                   indexCode.c_str(), error.module, error.code, MaskPasswords(reply.UpToNul()).c_str());
 }
 
+void RefuseText(const char* className, const std::string& field, const LogLocation& at)
+{
+    Groundel::Error::SetLastError(kInvalidArgument);
+    PELLAR_LOG_AT(Error, "pel", at,
+                  "Failed to VXR_SetDevConfig, the text of %s in %s holds a character that XML cannot carry",
+                  field.c_str(), className);
+}
+
 bool WriteToGateway(const std::string& indexCode, const std::string& document, const LogLocation& at)
 {
     if (Refused(indexCode, "VXR_SetDevConfig", at))

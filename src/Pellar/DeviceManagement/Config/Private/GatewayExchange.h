@@ -38,6 +38,10 @@ GatewayReply ReadFromGateway(const std::string& indexCode, const std::string& re
 /// masked, at `at`.
 void RefuseReply(const std::string& indexCode, const GatewayReply& reply, const LogLocation& at);
 
+/// Reports a set document that could not be printed, since the text of `field` in `className` holds a character
+/// that XML cannot carry: stores (0, 3) and logs at `at`, showing neither the text nor the index code.
+void RefuseText(const char* className, const std::string& field, const LogLocation& at);
+
 /// Sends a set document. A failure's pair is stored as the thread's last error. An index code that holds a NUL is
 /// refused as by `ReadFromGateway`, the line logged at `at`.
 bool WriteToGateway(const std::string& indexCode, const std::string& document, const LogLocation& at);

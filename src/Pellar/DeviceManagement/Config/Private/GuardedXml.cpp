@@ -3,6 +3,7 @@
 #include <Pellar/Private/FixedText.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace pel {
 namespace {
@@ -20,8 +21,17 @@ struct Lexer : TiXmlBase {
     using TiXmlBase::GetEntity;
     using TiXmlBase::IsAlpha;
     using TiXmlBase::IsWhiteSpace;
+    using TiXmlBase::ReadName;
     using TiXmlBase::SkipWhiteSpace;
     using TiXmlBase::StringEqual;
+};
+
+/// TinyXML's choice of the kind of node that begins at a "<", which it keeps protected.
+struct NodeKinds : TiXmlDocument {
+    std::unique_ptr<TiXmlNode> NodeAt(const char* at, TiXmlEncoding encoding)
+    {
+        return std::unique_ptr<TiXmlNode>(Identify(at, encoding));
+    }
 };
 
 /// TinyXML reads a text that begins with a byte-order mark as UTF-8 from the start.
@@ -225,6 +235,161 @@ bool ClosesItsLastNode(std::string_view padded, const TiXmlDocument& document)
     return true;
 }
 
+/// The element after `element` in document order, or null.
+const TiXmlElement* Following(const TiXmlElement& element)
+{
+    if (const TiXmlElement* child = element.FirstChildElement())
+        return child;
+    for (const TiXmlNode* node = &element; node; node = node->Parent()) {
+        if (const TiXmlElement* sibling = node->NextSiblingElement())
+            return sibling;
+    }
+    return nullptr;
+}
+
+/// Reads a padded text that TinyXML read whole into a document once more, as TinyXML read it, to find where its parts
+/// stand.
+///
+/// TinyXML's own code picks the kind of each node and reads every node but the elements, and every attribute; only the
+/// steps between are this walk's, after TinyXML's element parser. Each element and attribute found must be the next
+/// one in the document, by name and value, and all of them must be found. The document was guarded, so the walk
+/// recurses no deeper than TinyXML did.
+class LayoutFinder {
+public:
+    LayoutFinder(std::string_view padded, const TiXmlDocument& document, XmlLayout& layout)
+        : at(padded.data()), encoding(EncodingAtStart(padded)), expected(document.FirstChildElement()), layout(layout)
+    {}
+
+    /// False if the walk and the document disagree.
+    bool Run()
+    {
+        for (Skip(); More(); Skip())
+            Node(true);
+        return !disagrees && !expected;
+    }
+
+private:
+    static constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
+
+    /// TinyXML gives null at the end of the text, and where it fails.
+    bool More() const { return at && *at; }
+    void Skip() { at = Lexer::SkipWhiteSpace(at, encoding); }
+
+    void Stop()
+    {
+        disagrees = true;
+        at = nullptr;
+    }
+
+    std::string_view From(const char* start) const { return {start, at ? static_cast<std::size_t>(at - start) : 0}; }
+
+    void Node(bool atTop)
+    {
+        behindTag = kNoTag;
+        const std::unique_ptr<TiXmlNode> node = kinds.NodeAt(at, encoding);
+        if (!node)
+            return Stop();
+        if (node->ToElement())
+            return Element();
+        const char* start = at;
+        at = node->Parse(at, nullptr, encoding);
+        if (!node->ToDeclaration())
+            layout.others.push_back(From(start));
+        const TiXmlDeclaration* declaration = node->ToDeclaration();
+        if (atTop && declaration && encoding == TIXML_ENCODING_UNKNOWN)
+            encoding = EncodingDeclaredBy(*declaration);
+    }
+
+    void Text(const char* start)
+    {
+        TiXmlText text("");
+        at = text.Parse(start, nullptr, encoding);
+        layout.others.push_back(From(start));
+        if (behindTag != kNoTag)
+            layout.elements[behindTag].textBehindTag = layout.others.back();
+        behindTag = kNoTag;
+    }
+
+    void Element()
+    {
+        Skip();
+        at = Lexer::SkipWhiteSpace(at + 1, encoding);
+        std::string name;
+        at = Lexer::ReadName(at, &name, encoding);
+        if (!More() || !expected || expected->ValueStr() != name)
+            return Stop();
+        const TiXmlElement& element = *expected;
+        expected = Following(element);
+        const std::size_t index = layout.elements.size();
+        layout.elements.push_back({&element, {}, {}});
+
+        const TiXmlAttribute* attribute = element.FirstAttribute();
+        for (Skip(); More(); Skip()) {
+            if (*at == '/' || *at == '>') {
+                if (attribute)
+                    return Stop();
+                behindTag = index;
+                if (*at == '/')
+                    return void(at = at[1] == '>' ? at + 2 : nullptr);
+                ++at;
+                Content();
+                return EndTag(name);
+            }
+            const char* start = at;
+            TiXmlAttribute read;
+            at = read.Parse(at, nullptr, encoding);
+            if (!More() || !attribute || read.NameTStr() != attribute->NameTStr() ||
+                read.ValueStr() != attribute->ValueStr())
+                return Stop();
+            layout.elements[index].attributes.push_back({attribute, ValueBetween(start, at)});
+            attribute = attribute->Next();
+        }
+        Stop();
+    }
+
+    void Content()
+    {
+        const char* withBlanks = at;
+        for (Skip(); More(); withBlanks = at, Skip()) {
+            if (*at != '<')
+                Text(TiXmlBase::IsWhiteSpaceCondensed() ? at : withBlanks);
+            else if (Lexer::StringEqual(at, "</", false, encoding))
+                return;
+            else
+                Node(false);
+        }
+    }
+
+    void EndTag(const std::string& name)
+    {
+        behindTag = kNoTag;
+        const std::string tag = "</" + name;
+        if (!More() || !Lexer::StringEqual(at, tag.c_str(), false, encoding))
+            return Stop();
+        at = Lexer::SkipWhiteSpace(at + tag.size(), encoding);
+        at = More() && *at == '>' ? at + 1 : nullptr;
+    }
+
+    /// The value of the attribute that TinyXML read from `start` to `end`.
+    std::string_view ValueBetween(const char* start, const char* end) const
+    {
+        std::string name;
+        const char* value = Lexer::SkipWhiteSpace(Lexer::ReadName(start, &name, encoding), encoding);
+        value = Lexer::SkipWhiteSpace(value + 1, encoding);
+        const bool quoted = *value == '"' || *value == '\'';
+        const char* from = value + (quoted ? 1 : 0);
+        return {from, static_cast<std::size_t>(end - (quoted ? 1 : 0) - from)};
+    }
+
+    const char* at;
+    TiXmlEncoding encoding;
+    const TiXmlElement* expected;
+    XmlLayout& layout;
+    NodeKinds kinds;
+    std::size_t behindTag = kNoTag; ///< The element whose start tag the walk has just read.
+    bool disagrees = false;
+};
+
 /// A fault at the end of `before`, counted in lines and, within its line, in bytes.
 XmlFault FaultAt(const char* description, std::string_view before)
 {
@@ -254,6 +419,19 @@ std::optional<XmlFault> ParsePadded(const std::string& padded, TiXmlDocument& do
     return std::nullopt;
 }
 
+std::optional<XmlFault> ParsePaddedWhole(const std::string& padded, TiXmlDocument& document)
+{
+    const char* stop = nullptr;
+    if (auto fault = ParsePadded(padded, document, stop))
+        return fault;
+    if (stop && *stop)
+        return FaultAt("The text cannot be read beyond this point.",
+                       {padded.data(), static_cast<std::size_t>(stop - padded.data())});
+    if (!ClosesItsLastNode(padded, document))
+        return XmlFault{"The text ends inside markup."};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& document)
@@ -264,16 +442,34 @@ std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& docum
 
 std::optional<XmlFault> ParseWhole(std::string_view text, TiXmlDocument& document)
 {
+    return ParsePaddedWhole(Padded(text), document);
+}
+
+std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
+{
     const std::string padded = Padded(text);
-    const char* stop = nullptr;
-    if (auto fault = ParsePadded(padded, document, stop))
-        return fault;
-    if (stop && *stop)
-        return FaultAt("The text cannot be read beyond this point.",
-                       {padded.data(), static_cast<std::size_t>(stop - padded.data())});
-    if (!ClosesItsLastNode(padded, document))
-        return XmlFault{"The text ends inside markup."};
-    return std::nullopt;
+    XmlLayout layout;
+    if (ParsePaddedWhole(padded, document) || !LayoutFinder(padded, document, layout).Run())
+        return std::nullopt;
+    // The padded text begins with the same bytes, and what TinyXML read lies in them.
+    const std::size_t read = UpToNul(text).size();
+    bool inside = true;
+    const auto inText = [&](std::string_view& part) {
+        const auto begin = static_cast<std::size_t>(part.data() - padded.data());
+        inside = inside && begin + part.size() <= read;
+        part = inside ? text.substr(begin, part.size()) : std::string_view();
+    };
+    for (XmlLayout::Element& element : layout.elements) {
+        for (XmlLayout::Attribute& attribute : element.attributes)
+            inText(attribute.value);
+        if (element.textBehindTag.data())
+            inText(element.textBehindTag);
+    }
+    for (std::string_view& part : layout.others)
+        inText(part);
+    if (!inside)
+        return std::nullopt;
+    return layout;
 }
 
 } // namespace pel

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pel {
 
@@ -23,6 +24,30 @@ std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& docum
 /// more than blanks follow the nodes that it took, or that ends inside a comment, a declaration or other markup
 /// outside the elements. A whole text need not hold an element.
 std::optional<XmlFault> ParseWhole(std::string_view text, TiXmlDocument& document);
+
+/// Where the parts of a text that TinyXML read whole stand in it.
+struct XmlLayout {
+    struct Attribute {
+        const TiXmlAttribute* parsed;
+        std::string_view value; ///< As written: between its quotes, or the word without them.
+    };
+
+    struct Element {
+        const TiXmlElement* parsed;
+        std::vector<Attribute> attributes; ///< In their order.
+        std::string_view textBehindTag;    ///< The text that stands right behind its start tag, if any.
+    };
+
+    std::vector<Element> elements; ///< In document order.
+
+    /// Every other part but declarations, in document order, as written: each text between tags, comment, CDATA
+    /// section, and markup of a kind that TinyXML does not know, such as a processing instruction.
+    std::vector<std::string_view> others;
+};
+
+/// As `ParseWhole`, and finds the parts of the text that TinyXML read. Nothing if the text is not whole, or if what
+/// is found disagrees with what TinyXML made of it.
+std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document);
 
 /// TinyXML gives null for an attribute or a text that is not there.
 inline const char* OrEmpty(const char* text)

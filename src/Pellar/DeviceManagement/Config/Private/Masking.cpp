@@ -1,10 +1,12 @@
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+#include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace pel {
@@ -78,14 +80,21 @@ bool NamesPasswordKey(string_view text)
     return standsAlone(kCardPassword) || std::any_of(std::begin(kDoorPasswords), std::end(kDoorPasswords), standsAlone);
 }
 
-bool IsPasswordKey(string_view key)
+/// Whether a key, as the parser reads it, is a password's.
+bool IsPasswordName(string_view key)
 {
-    // An entity can spell any key.
-    if (Contains(key, "&") || std::count(std::begin(kDoorPasswords), std::end(kDoorPasswords), key) > 0)
+    if (std::count(std::begin(kDoorPasswords), std::end(kDoorPasswords), key) > 0)
         return true;
     const string_view number = From(key, kCardPassword.size());
     return StartsWith(key, kCardPassword) && !number.empty() &&
            number.find_first_not_of("0123456789") == string_view::npos;
+}
+
+/// Whether a key, as it is written, may be a password's.
+bool IsPasswordKey(string_view key)
+{
+    // An entity can spell any key.
+    return Contains(key, "&") || IsPasswordName(key);
 }
 
 /// Whether a tag can go on like this after a value. If not, the quote before was an unescaped part of the value.
@@ -267,23 +276,103 @@ void FindSecrets(string_view text, Reading reading, Spans& secrets)
     finish(text.data() + text.size());
 }
 
-} // namespace
-
-std::string MaskPasswords(std::string_view reply)
+/// The values that may be a password's in a text that need not be well-formed, read twice: once as a parser would,
+/// where a quoted "<" starts no tag, and once with every "<" starting one, so that a lost quote cannot hide the items
+/// behind it. Where a password item is damaged, more than its values may go.
+Spans DoubtfulSecrets(string_view text)
 {
-    // Read once as a parser would, where a quoted "<" starts no tag, and once with every "<" starting one, so that a
-    // lost quote cannot hide the items behind it.
     Spans secrets;
-    FindSecrets(reply, Reading::AsParser, secrets);
+    FindSecrets(text, Reading::AsParser, secrets);
     const auto firstReading = static_cast<std::ptrdiff_t>(secrets.size());
-    for (string_view rest = reply; !rest.empty();) {
+    for (string_view rest = text; !rest.empty();) {
         const string_view tag = rest.substr(0, rest.find('<', 1));
         FindSecrets(tag, Reading::EveryOpens, secrets);
         rest.remove_prefix(tag.size());
     }
     std::inplace_merge(secrets.begin(), secrets.begin() + firstReading, secrets.end(), InOrder);
+    return secrets;
+}
 
-    // Secrets that overlap or touch share one mask.
+/// Whether a password key, or a character reference that could spell one, stands anywhere in the text.
+bool MayNamePassword(string_view text)
+{
+    return MentionsPassword(text) || Contains(text, "&#");
+}
+
+/// In a reply that names no password key, nothing but what its end cut off from a key can be a password: the values
+/// of its last tag, if the reply breaks off in it before its key.
+Spans SecretsOfBrokenOffTag(string_view reply)
+{
+    const std::size_t lastTag = reply.rfind('<');
+    return DoubtfulSecrets(reply.substr(lastTag == string_view::npos ? 0 : lastTag));
+}
+
+/// Whether a text reads like the rest of a tag that a value with an unescaped "/>" or ">" in it broke off: it holds
+/// the value's closing quote, or the name of another value, and a ">" after it.
+bool ReadsAsRestOfTag(string_view text)
+{
+    const std::size_t mark = std::min({text.find_first_of("\"'"), text.find("cfgValue"), text.find("optValue")});
+    return mark != string_view::npos && text.find('>', mark) != string_view::npos;
+}
+
+/// What is read as a reply that does not parse, of a part that the parse may have got wrong: the content of a comment
+/// or a CDATA section, whose bounds are sure, and any other part together with the text behind it, which may be the
+/// rest of a tag that a ">" in a value ended early.
+string_view Doubted(string_view reply, string_view part)
+{
+    for (const auto& [open, close] : {std::pair<string_view, string_view>{"<!--", "-->"}, {"<![CDATA[", "]]>"}}) {
+        if (StartsWith(part, open) && part.size() >= open.size() + close.size())
+            return part.substr(open.size(), part.size() - open.size() - close.size());
+    }
+    const auto begin = static_cast<std::size_t>(part.data() - reply.data());
+    return reply.substr(begin, std::min(reply.find('<', begin + part.size()), reply.size()) - begin);
+}
+
+/// Exactly the values of the password items of a reply that TinyXML reads whole: every attribute value of an element
+/// whose key is a password's, but the key's own. Nothing for another reply.
+///
+/// A parse can be lucky: a password item that lost a mark, or gained one, may still be well-formed, as text, as a
+/// comment or markup of no known kind, or inside another value. So where such a part, or any value but a password
+/// item's key, names a password key, it is read as a reply that does not parse would be; and a text right behind a
+/// password item's tag that reads like the rest of one is masked whole.
+std::optional<Spans> SecretsAsParsed(string_view reply)
+{
+    if (Contains(reply, string_view("\0", 1)))
+        return std::nullopt;
+    TiXmlDocument document;
+    const auto layout = LayOut(reply, document);
+    if (!layout)
+        return std::nullopt;
+
+    Spans secrets;
+    const auto doubt = [&secrets](string_view part) {
+        if (MayNamePassword(part)) {
+            const Spans found = DoubtfulSecrets(part);
+            secrets.insert(secrets.end(), found.begin(), found.end());
+        }
+    };
+    for (const XmlLayout::Element& element : layout->elements) {
+        // A key that the device pads with blanks is still the password's.
+        const char* key = element.parsed->Attribute("cfgKey");
+        const bool password = key && IsPasswordName(DropTrailingBlanks(SkipBlanks(key)));
+        for (const XmlLayout::Attribute& attribute : element.attributes) {
+            if (attribute.parsed->NameTStr() != "cfgKey" && password)
+                secrets.push_back(attribute.value);
+            else if (!password)
+                doubt(attribute.value);
+        }
+        if (password && ReadsAsRestOfTag(element.textBehindTag))
+            secrets.push_back(element.textBehindTag);
+    }
+    for (const string_view part : layout->others)
+        doubt(Doubted(reply, part));
+    std::sort(secrets.begin(), secrets.end(), InOrder);
+    return secrets;
+}
+
+/// The reply with each secret, and each run of secrets that overlap or touch, replaced by one mask.
+std::string Masked(string_view reply, const Spans& secrets)
+{
     std::string masked;
     std::size_t done = 0;
     bool masking = false;
@@ -296,6 +385,18 @@ std::string MaskPasswords(std::string_view reply)
     }
     masked.append(reply.substr(done));
     return masked;
+}
+
+} // namespace
+
+std::string MaskPasswords(std::string_view reply)
+{
+    if (!MayNamePassword(reply))
+        return Masked(reply, SecretsOfBrokenOffTag(reply));
+    // An exact masking of what parses, and a doubtful reading only of what does not.
+    if (const auto parsed = SecretsAsParsed(reply))
+        return Masked(reply, *parsed);
+    return Masked(reply, DoubtfulSecrets(reply));
 }
 
 } // namespace pel

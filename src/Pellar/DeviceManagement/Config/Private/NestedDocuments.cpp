@@ -11,6 +11,36 @@ namespace {
 
 constexpr const char* kDeviceSchemaNamespace = "http://schemas.pellar.example/device/2.0";
 
+/// TinyXML keeps a processing instruction as an unknown node, the text between its angle brackets.
+bool IsProcessingInstruction(const TiXmlNode& node)
+{
+    const std::string& text = node.ValueStr();
+    return node.ToUnknown() && text.size() >= 2 && text.front() == '?' && text.back() == '?';
+}
+
+XmlFault FaultAt(const TiXmlNode& node, const char* description)
+{
+    return {description, node.Row(), node.Column()};
+}
+
+/// Why a whole document is not one element, with no more than blanks, comments and processing instructions around
+/// it. TinyXML takes an XML declaration anywhere for one; so does this.
+std::optional<XmlFault> WithoutOneRoot(const TiXmlDocument& document)
+{
+    const TiXmlElement* root = nullptr;
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        if (node->ToElement() && root)
+            return FaultAt(*node, "The text holds a second root element.");
+        if (node->ToElement())
+            root = node->ToElement();
+        else if (!node->ToComment() && !node->ToDeclaration() && !IsProcessingInstruction(*node))
+            return FaultAt(*node, "The text holds more than comments and processing instructions around its root.");
+    }
+    if (!root)
+        return XmlFault{"The text holds no root element."};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string NestedText(const std::string& root, const XmlItems& contents)
@@ -33,16 +63,17 @@ std::string NestedSetDocument(int command, const std::string& nestedText)
     return ItemListSetDocument(command, payload);
 }
 
-void ParseNestedReply(GetValues& values, TiXmlDocument& document, const LogLocation& at)
+const TiXmlElement& ParseNestedReply(GetValues& values, TiXmlDocument& document, const LogLocation& at)
 {
     const std::string text = UnescapeXml(values[kNestedDocumentKey]);
-    const auto fault = ParseWhole(text, document);
+    auto fault = ParseWhole(text, document);
     if (!fault)
-        return;
+        fault = WithoutOneRoot(document);
+    if (!fault)
+        return *document.RootElement();
     PELLAR_LOG_AT(Error, "pel", at, "Failed to parse params xml [%s]. Error [%s]. Error position roc-col [%d-%d]",
                   MaskPasswords(text).c_str(), fault->description.c_str(), fault->row, fault->column);
-    if (!text.empty())
-        throw UnreadableReply{};
+    throw UnreadableReply{};
 }
 
 } // namespace pel

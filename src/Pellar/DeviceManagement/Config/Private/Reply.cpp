@@ -37,7 +37,11 @@ bool ParseReply(const char* reply, GetValues& values, const LogLocation& at)
 
     const TiXmlElement* item = data->FirstChildElement();
     if (item && item->ValueStr() == kNestedDocumentKey) {
-        values[kNestedDocumentKey] = OrEmpty(item->GetText());
+        // A text that other nodes split would be read in part.
+        const TiXmlNode* text = item->FirstChild();
+        if (text && (!text->ToText() || text->NextSibling()))
+            return false;
+        values[kNestedDocumentKey] = text ? text->ValueStr() : "";
         return true;
     }
     for (; item; item = item->NextSiblingElement())

@@ -9,7 +9,7 @@ namespace pel {
 inline constexpr const char* kNestedDocumentKey = "RequestXml";
 
 /// Adds the items of a reply, or its nested document, to `values`. False, with nothing added, if the reply is not
-/// well-formed (which is logged at `at`) or has no `data` element.
+/// well-formed (which is logged at `at`), has no `data` element, or has a nested document that is more than one text.
 bool ParseReply(const char* reply, GetValues& values, const LogLocation& at);
 
 /// Empties the map once it holds more than one reply could. Keys that no class reads stay in it from read to read, so

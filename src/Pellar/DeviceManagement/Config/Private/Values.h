@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace pel {
@@ -14,5 +16,19 @@ using SetValues = std::map<std::string, std::pair<std::string, std::string>>;
 
 /// Thrown by a class's `GetParams` to fail the read like any refused reply. It never leaves the library.
 struct UnreadableReply {};
+
+/// Thrown while a set document is printed, so that the write fails before anything is sent. It never leaves the
+/// library.
+struct UnwritableText {
+    std::string field; ///< Where the text would stand: a key, or the path of an element.
+};
+
+/// False if the text holds a control character other than tab, line feed and carriage return. XML 1.0 cannot carry
+/// one, not even as a character reference, and a NUL would end the document where the gateway reads it.
+inline bool IsWritable(std::string_view text)
+{
+    const auto forbidden = [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; };
+    return std::none_of(text.begin(), text.end(), forbidden);
+}
 
 } // namespace pel

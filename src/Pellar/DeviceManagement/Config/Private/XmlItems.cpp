@@ -1,6 +1,7 @@
 #include <Pellar/DeviceManagement/Config/Private/XmlItems.h>
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+#include <Pellar/DeviceManagement/Config/Private/Values.h>
 
 #include <tinyxml.h>
 
@@ -8,6 +9,18 @@
 #include <utility>
 
 namespace pel {
+namespace {
+
+/// The names of the elements from the root down to `element`, such as "table/data/DelHostList/DelHost".
+std::string PathOf(const TiXmlElement& element)
+{
+    std::string path = element.ValueStr();
+    for (const TiXmlNode* above = element.Parent(); above && above->ToElement(); above = above->Parent())
+        path = above->ValueStr() + '/' + path;
+    return path;
+}
+
+} // namespace
 
 XmlItemAttr::XmlItemAttr(std::string name, std::string value) : name(std::move(name)), value(std::move(value)) {}
 
@@ -30,8 +43,13 @@ int FillXmlElement(TiXmlElement* element, const XmlItem& item)
 {
     if (!element || item.Closes())
         return -1;
-    for (const XmlItemAttr& attr : item.attrs)
+    for (const XmlItemAttr& attr : item.attrs) {
+        if (!IsWritable(attr.value))
+            throw UnwritableText{PathOf(*element) + '@' + attr.name};
         element->SetAttribute(attr.name, attr.value);
+    }
+    if (!IsWritable(item.value))
+        throw UnwritableText{PathOf(*element)};
     if (item.Opens() || item.value.empty())
         return 0;
 

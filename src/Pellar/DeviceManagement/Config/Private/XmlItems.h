@@ -35,10 +35,11 @@ struct XmlItem : XmlItemAttr {
 using XmlItems = std::vector<XmlItem>;
 
 /// Gives an element the item's attributes and text. 0, or -1 for a null element, a closing item or lack of memory.
+/// Throws `UnwritableText`, naming the element's path (and "@" and the attribute), for a text that XML cannot carry.
 int FillXmlElement(TiXmlElement* element, const XmlItem& item);
 
 /// Prints the list, an element to a line, indented by four blanks a level. 0, or -1 with `out` empty if the items do
-/// not nest under one root.
+/// not nest under one root. Throws as `FillXmlElement` does.
 int BuildXmlFromItems(const XmlItems& items, std::string& out);
 
 /// The set document that has `payload` in its `data` element; empty if that does not nest.

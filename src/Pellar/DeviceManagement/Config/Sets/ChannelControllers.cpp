@@ -107,9 +107,8 @@ void CChanCtrlEventLinkConfig::InitParams()
 void CChanCtrlEventLinkConfig::GetParams(ChanCtrlEventLinkParameters& links)
 {
     TiXmlDocument document;
-    ParseNestedReply(getValues, document, LOG4CXX_LOCATION);
-    const TiXmlElement* event = TiXmlHandle(&document).FirstChildElement().FirstChildElement().ToElement();
-    for (; event; event = event->NextSiblingElement())
+    const TiXmlElement& root = ParseNestedReply(getValues, document, LOG4CXX_LOCATION);
+    for (const TiXmlElement* event = root.FirstChildElement(); event; event = event->NextSiblingElement())
         links.eventLinks.push_back(ReadLink(*event));
 }
 
