@@ -72,21 +72,12 @@ void Unmap(void* memory, std::size_t bytes) noexcept
 // Under the address sanitizer all of a chunk but what is taken is poisoned, headers included, so that a read or write
 // past a piece is caught as it would be on the heap.
 
-/// The chunks that pieces are taken from. Constant-initialised, and destroyed after everything that holds a piece.
+/// The chunks that pieces are taken from.
 class Chunks {
 public:
-    constexpr Chunks() = default;
+    Chunks() = default;
     Chunks(const Chunks&) = delete;
     Chunks& operator=(const Chunks&) = delete;
-
-    ~Chunks()
-    {
-        // A chunk that still holds pieces stays, for a thread that is still at work while the process exits.
-        const std::lock_guard lock(mutex);
-        Release(std::exchange(spare, nullptr));
-        if (current && current->taken == 1)
-            Release(std::exchange(current, nullptr));
-    }
 
     void* Take(std::size_t bytes) noexcept
     {
@@ -161,7 +152,14 @@ private:
     Chunk* spare = nullptr;
 };
 
-Chunks chunks;
+/// Made on first use and never destroyed: a piece may still be given back while the process exits, by the destructor of
+/// another static object or by a thread that is still at work. What it holds then goes with the process.
+Chunks& TheChunks()
+{
+    alignas(Chunks) static unsigned char storage[sizeof(Chunks)];
+    static Chunks* const chunks = new (storage) Chunks;
+    return *chunks;
+}
 
 } // namespace
 
@@ -177,7 +175,7 @@ void* Take(std::size_t size) noexcept
             return nullptr;
         header = new (memory) Header{nullptr, bytes};
     } else {
-        header = static_cast<Header*>(chunks.Take(bytes));
+        header = static_cast<Header*>(TheChunks().Take(bytes));
         if (!header)
             return nullptr;
         ASAN_UNPOISON_MEMORY_REGION(header + 1, size);
@@ -194,7 +192,7 @@ void Give(void* memory) noexcept
     ASAN_UNPOISON_MEMORY_REGION(header, sizeof(Header));
     if (Chunk* chunk = header->chunk) {
         ASAN_POISON_MEMORY_REGION(header, header->bytes);
-        chunks.Give(chunk);
+        TheChunks().Give(chunk);
     } else {
         Unmap(header, header->bytes);
     }
