@@ -1,12 +1,11 @@
 // Caching ends once in the life of a process, so every run of the host here is a child process.
 
 #include <Support/FailingReads.h>
+#include <Support/HostFolder.h>
 #include <Support/SiteTest.h>
 #include <Support/TempFolder.h>
 
 #include <Pellar/Pellar.h>
-
-#include <Groundel/Utilities.h>
 
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -22,18 +21,6 @@
 #include <random>
 #include <set>
 #include <thread>
-
-namespace {
-
-std::string hostFolder;
-
-} // namespace
-
-// Takes the place of the utility library's function, so that each test has a folder of its own.
-std::string Groundel::FileUtil::GetCurExeDirUtf8()
-{
-    return hostFolder;
-}
 
 namespace {
 

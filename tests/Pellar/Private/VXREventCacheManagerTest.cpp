@@ -1,11 +1,11 @@
 // Caching ends once in the life of a process, so every run of the host here is a child process.
 
+#include <Support/HostFolder.h>
 #include <Support/TempFolder.h>
 
 #include <Pellar/Pellar.h>
 #include <Pellar/Private/VXREventCacheManager.h>
 
-#include <Groundel/Utilities.h>
 #include <Simulator/Site.h>
 
 #include <gmock/gmock.h>
@@ -17,18 +17,6 @@
 #include <future>
 #include <mutex>
 #include <set>
-
-namespace {
-
-std::string hostFolder;
-
-} // namespace
-
-// Takes the place of the utility library's function, so that each run has a folder of its own.
-std::string Groundel::FileUtil::GetCurExeDirUtf8()
-{
-    return hostFolder;
-}
 
 namespace {
 
