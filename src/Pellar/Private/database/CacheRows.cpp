@@ -144,27 +144,27 @@ std::vector<std::int64_t> SalvageReader::Named()
 {
     std::vector<std::int64_t> rows;
     bool whole = false;
+    // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
     const auto witness = [&](const std::string& query, bool ofTable) {
-        const auto failed = Damage([&] {
-            CSQLite3Recordset found;
-            for (file.Execute(query, found); !found.IsEnd(); found.Next()) {
-                const std::int64_t row = found.GetInt(0);
-                rows.push_back(row);
-                if (ofTable)
-                    lowest = std::min(lowest.value_or(row), row);
+        for (const char* order : {"", " DESC"}) {
+            const auto failed = Damage([&] {
+                CSQLite3Recordset found;
+                for (file.Execute(query + order, found); !found.IsEnd(); found.Next()) {
+                    const std::int64_t row = found.GetInt(0);
+                    rows.push_back(row);
+                    if (ofTable)
+                        lowest = std::min(lowest.value_or(row), row);
+                }
+            });
+            if (!failed) {
+                whole = true;
+                return;
             }
-        });
-        whole = whole || !failed;
+        }
     };
-    const std::string table = "SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid";
-    witness(table, true);
-    witness(table + " DESC", true);
-    for (const char* index : kIndexes) {
-        const std::string byIndex =
-            "SELECT rowid FROM ACCAlarmCache INDEXED BY \"" + std::string(index) + "\" ORDER BY Guid";
-        witness(byIndex, false);
-        witness(byIndex + " DESC", false);
-    }
+    witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", true);
+    for (const char* index : kIndexes)
+        witness("SELECT rowid FROM ACCAlarmCache INDEXED BY \"" + std::string(index) + "\" ORDER BY Guid", false);
     // Where every witness fails part-way, rows may lie beyond all that they name.
     counted = whole;
 
