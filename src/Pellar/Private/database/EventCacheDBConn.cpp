@@ -191,7 +191,7 @@ bool CEventCacheDBConn::CreateDataBase()
     CreateForOwner(path);
     const auto error = ErrorOf([&] { Open(path, true, ""); });
     if (error)
-        PELLAR_LOG(Error, "Event cache", "Failed to open the cache file %s, since %s", path.c_str(), error->what());
+        LogUnopened(*error);
     return !error;
 }
 
@@ -252,6 +252,11 @@ void CEventCacheDBConn::Delete()
         PELLAR_LOG(Error, "Event cache",
                    "Failed to delete the cache file %s (%s); the events left in it will come again at the next replay",
                    path.c_str(), why.c_str());
+}
+
+void CEventCacheDBConn::LogUnopened(const Tabulix::CSQlite3Error& error)
+{
+    PELLAR_LOG(Error, "Event cache", "Failed to open the cache file %s, since %s", Path().c_str(), error.what());
 }
 
 void CEventCacheDBConn::LogError(const Tabulix::CSQlite3Error& error)

@@ -77,6 +77,9 @@ public:
     /// The Fatal line of a failed statement.
     static void LogError(const Tabulix::CSQlite3Error& error);
 
+    /// The Error line, with the path, of a file that cannot be opened for now.
+    static void LogUnopened(const Tabulix::CSQlite3Error& error);
+
 private:
     /// Finishes or undoes a switch to a copy that a stop interrupted, and moves aside what is out of place.
     void PreparePlace();

@@ -277,8 +277,7 @@ CEventCacheOperate::Ready CEventCacheOperate::Open()
         });
         if (error && error->IsTransient()) {
             if (!error->IsBusy())
-                PELLAR_LOG(Error, "Event cache", "Failed to open the cache file %s, since %s",
-                           CEventCacheDBConn::Path().c_str(), error->what());
+                CEventCacheDBConn::LogUnopened(*error);
             connection.Close();
             return Ready::NotNow;
         }
