@@ -314,6 +314,25 @@ TEST_F(ItemLists, EventLinksThatAreMissingOrBesideAnotherRootFailTheRead)
     EXPECT_THAT(log.Take(), IsEmpty());
 }
 
+// A reference to a NUL would end the nested document where it stands, in the reply or in the nested text.
+TEST_F(ItemLists, EventLinksThatHoldACharacterThatXmlDoesNotAllowFailTheRead)
+{
+    const std::string list = "<a><Trailing><masterAlarmOut>7</masterAlarmOut></Trailing></a>";
+    ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
+    EXPECT_FALSE(ReadText<CChanCtrlEventLinkConfig>(links, "<t><data><RequestXml>" + Escaped(list) + "&#0;" +
+                                                               Escaped("<b/>") + "</RequestXml></data></t>"));
+    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("error msg [The text holds a character that XML does not allow.]"),
+                                        StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+
+    const std::string inner = "<a><Trailing><masterAlarmOut>7&#0;8</masterAlarmOut></Trailing></a>";
+    EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(inner)}}));
+    EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml [" + inner +
+                                            "]. Error [The text holds a character that XML does not allow.]. "
+                                            "Error position roc-col [1-30]",
+                                        StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
+    EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
+}
+
 // The read fails where TinyXML stops before the end of the text, or where the text is not one element with only
 // comments and processing instructions around it.
 TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)

@@ -36,12 +36,12 @@ protected:
         return door.doorName;
     }
 
-    /// The reply as the line of a failed read quotes it. No line may show "QZ", with which every password begins.
+    /// The reply as the line of a failed read quotes it. No line may show a letter of a password.
     std::string Quoted(const std::string& reply)
     {
         EXPECT_EQ(NameFrom(reply), "refused");
         const Texts lines = log.Take();
-        EXPECT_THAT(lines, testing::Each(Not(HasSubstr("QZ"))));
+        EXPECT_THAT(lines, testing::Each(testing::Not(testing::ContainsRegex("[QZJ]"))));
         const std::string& line = lines.back();
         const std::size_t begin = line.find("Rsp [") + 5;
         return line.substr(begin, line.size() - begin - 2);
@@ -217,7 +217,9 @@ TEST_F(VXRConfig, RefusesWhatWouldExhaustTheParser)
     EXPECT_EQ(NameFrom(withAttributes(100'000)), "refused");
 }
 
-TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
+// Every password in these tests is made of the letters Q, Z and J, which nothing else in a reply or a log line holds,
+// and of marks.
+TEST_F(VXRConfig, MasksExactlyAReplyThatParsesWhereEveryPasswordKeyIsTheKeyOfAnItem)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<d cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option="x"/><d cfgKey="a" cfgValue="b"/>)",
@@ -227,122 +229,192 @@ TEST_F(VXRConfig, MasksPasswordsAndNothingElse)
         {"<d cfgKey=pwUnlock optValue=QZ cfgValue=QZ11/>", "<d cfgKey=pwUnlock optValue=****** cfgValue=******/>"},
         {R"(<d cfgValue="1/><QZ" n="<a>" cfgKey="Passwd_12"/>)",
          R"(<d cfgValue="******" n="******" cfgKey="Passwd_12"/>)"},
-        {R"(<d cfgKey="pw&#70;orce" cfgValue="QZ11"/>)", R"(<d cfgKey="pw&#70;orce" cfgValue="******"/>)"},
-        {R"(<!-- <d cfgKey="pwForce" cfgValue="QZ11"/> -->)", R"(<!-- <d cfgKey="pwForce" cfgValue="******"/> -->)"},
-        // Broken off, also before the key.
-        {R"(<d cfgValue="QZ11" cfgKey="pwF)", R"(<d cfgValue="******" cfgKey="pwF)"},
-        {R"(<d cfgValue="QZ)", R"(<d cfgValue="******)"},
-        // Where it cannot be sure where a value ends, a tag that names a password key goes up to the next "<": one
-        // broken off, or with a quote, a blank or an equals sign too many or too few.
-        {R"(<a><d cfgKey="pwForce" cfgValue="QZ)", "<a>******"},
-        {R"(<d cfgKey="pwForce" cfgValue="1"QZ" a=""/><e/>)", "******<e/>"},
-        {R"(<d cfgKey="pwUnlock" cfgValue="ab"x=QZ"/><d cfgKey="a" cfgValue="b"/>)",
-         R"(******<d cfgKey="a" cfgValue="b"/>)"},
-        {R"(<d cfgKey="pwUnlock" cfgValue="ab" x=QZ"/>text</a>)", "******</a>"},
-        {R"(<d cfgKey="Passwd_1" cfgValue"QZ"/><e/>)", "******<e/>"},
-        {R"(<d cfgKey="pwForce cfgValue="QZ11"/>)", "******"},
-        {R"(<d cfgKey=2pwForce" cfgValue="QZ11"/><e/>)", "******<e/>"},
-        {R"(<d cfgKey='Passwd_1g cfgValue='QZ11'/><e/>)", "******<e/>"},
-        {R"(<d cfgKey="a" cfgValue="b/><d cfgKey="pwForce" cfgValue="QZ11"/>)", "******"},
-        {R"(<d cfgValue="QZ11" cfgKey=''Passwd_3'/><e/>)", "******<e/>"},
-        {R"(<d cfgKey="Passwd_3" cfg&Value="QZ11"/><e/>)", "******<e/>"},
-        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>QZ" optValue="QZ12"/><e/>)",
-         R"(<d cfgKey="pwSuper" cfgValue="******"/>******<e/>)"},
-        {R"(<d cfgKey="pwSuper" cfgValue="ab"/>text<e/>)", R"(<d cfgKey="pwSuper" cfgValue="******"/>text<e/>)"},
-    };
-    for (const auto& [reply, logged] : cases)
-        EXPECT_EQ(Quoted(reply), logged);
-
-    for (const char* key : {"pwForced", "Passwd", "Passwd_", "Passwd_x", "CardNo_1"}) {
-        const std::string reply = R"(<d cfgValue="1"/><d cfgKey=")"s + key + R"(" cfgValue="broken off)";
-        EXPECT_EQ(Quoted(reply), reply);
-    }
-}
-
-TEST_F(VXRConfig, MasksEveryValueOfAPasswordItemButItsKeyAndNoTextAfterIt)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b<y/></t>)",
-         R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b<y/></t>)"},
-        {R"(<t><x cfgKey="pwForce" cfgValue="QZ6">c='d'</x></t>)",
-         R"(<t><x cfgKey="pwForce" cfgValue="******">c='d'</x></t>)"},
-        {R"(<t><x cfgKey="pwSuper" cfgValue="QZ5" optValue="QZ4"/> say "hi" <y/></t>)",
-         R"(<t><x cfgKey="pwSuper" cfgValue="******" optValue="******"/> say "hi" <y/></t>)"},
-        {R"(<table><data><i cfgKey="pwForce" cfgVaue="QZ7"/></data></tabel>)",
-         R"(<table><data><i cfgKey="pwForce" cfgVaue="******"/></data></tabel>)"},
-        {R"(<table><data><i cfgKey="Passwd_1" CfgValue="QZ6"/><i cfgKey="pwUnlock" cfgValue="QZ5" optvalue="QZ4"/>)",
-         R"(<table><data><i cfgKey="Passwd_1" CfgValue="******"/><i cfgKey="pwUnlock" cfgValue="******" optvalue="******"/>)"},
-    };
-    for (const auto& [reply, logged] : cases)
-        EXPECT_EQ(Quoted(reply), logged);
-}
-
-// Only a reply that parses is known to mean what it says: where it does, every other byte is as the device sent it.
-TEST_F(VXRConfig, LogsAReplyThatParsesOrNamesNoPasswordAsItCameButForPasswordValues)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        // Well-formed, and refused for their shape.
-        {R"(<t><x cfgKey="pwForce" cfgValue="QZ7"/>a=b></t>)", R"(<t><x cfgKey="pwForce" cfgValue="******"/>a=b></t>)"},
-        {R"(<t><!-- cfgKey="pwForce" --><x cfgKey="doorName" cfgValue="Main"/></t>)", nullptr},
-        {R"(<data><i cfgKey="Passwd_&#x31;" optValue='Q"Z' cfgValue="a>QZ" x=QZ/>a="b"<i cfgKey="pwSuper "/></data>)",
-         R"(<data><i cfgKey="Passwd_&#x31;" optValue='******' cfgValue="******" x=******/>a="b"<i cfgKey="pwSuper "/></data>)"},
+        // A key padded with blanks, in another case or spelled by a character reference is still the password's.
+        {"<t><i cfgKey=\" pwForce\n\" cfgValue=\"QZ1\"/><i cfgKey=\"PWSUPER&#10;\" optValue=\"J\"/>"
+         "<i cfgKey=\"pw&#85;nlock\" cfgValue=\"Z\"/><i cfgKey=\"doorName\" cfgValue=\"Main\"/></t>",
+         "<t><i cfgKey=\" pwForce\n\" cfgValue=\"******\"/><i cfgKey=\"PWSUPER&#10;\" optValue=\"******\"/>"
+         "<i cfgKey=\"pw&#85;nlock\" cfgValue=\"******\"/><i cfgKey=\"doorName\" cfgValue=\"Main\"/></t>"},
+        // A text behind a password item's tag is what a mark inserted into the tag leaves of its rest where it holds
+        // a ">", and nothing of the item otherwise.
+        {R"(<t><x cfgKey="pwForce"/> cfgValue="QZ7" id=1/><y/></t>)", R"(<t><x cfgKey="pwForce"/> ******<y/></t>)"},
+        {R"(<t><x cfgKey="pwForce" cfgValue="QZ6"> optValue=QZ></x></t>)",
+         R"(<t><x cfgKey="pwForce" cfgValue="******"> ******</x></t>)"},
+        {R"(<t><x cfgKey="pwSuper" cfgValue="QZ5" optValue="QZ4"/> say "hi" <y/>a=b</t>)",
+         R"(<t><x cfgKey="pwSuper" cfgValue="******" optValue="******"/> say "hi" <y/>a=b</t>)"},
         {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)",
          R"(<a/><i cfgKey="pwUnlock" cfgValue="******"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)"},
-        {R"(<t><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" > <?pi?></t>)", nullptr},
-        // A lucky parse: a lost or extra mark leaves a password item as text, as other markup, in another value, or
-        // behind its own tag.
-        {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
-         R"(<t>i cfgKey="pwForce" cfgValue="******"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='******'/>"/></t>)"},
-        {R"(<t><i cfgKey="pwForce" cfgValue="QZ"/>1" optValue="QZ2"/><![CDATA[<i cfgKey="pwSuper" cfgValue="QZ3"/>]]></t>)",
-         R"(<t><i cfgKey="pwForce" cfgValue="******"/>******<![CDATA[<i cfgKey="pwSuper" cfgValue="******"/>]]></t>)"},
-        {R"(<t><i cfgKey="a" cfgValue="b"><"j cfgKey="pwUnlock" cfgValue="QZ>1" x='QZ2'/>text</i></t>)",
-         R"(<t><i cfgKey="a" cfgValue="b">******</i></t>)"},
-        {R"(<t><i cfgKey='Passwd_12'>optValue='QZ1'>x</i><!--<i cfgKey="pwSuper" cfgValue='QZ2'/><!-- c --></t>)",
-         R"(<t><i cfgKey='Passwd_12'>******</i><!--<i cfgKey="pwSuper" cfgValue='******'/><!-- c --></t>)"},
-        // Damaged, with no password to name.
-        {R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)", nullptr},
-        {R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
-         nullptr},
-        {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="QZ)",
-         R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="******)"},
+        {R"(<t><!-- a comment --><i cfgKey="Passwd_1" cfgValue="Q&lt;Z"/></t>)",
+         R"(<t><!-- a comment --><i cfgKey="Passwd_1" cfgValue="******"/></t>)"},
+        // Without a declaration TinyXML keeps the low byte of a reference: this one is a "p".
+        {R"(<t><i cfgKey="&#368;wForce" cfgValue="QZ9"/></t>)",
+         R"(<t><i cfgKey="&#368;wForce" cfgValue="******"/></t>)"},
     };
     for (const auto& [reply, logged] : cases)
-        EXPECT_EQ(Quoted(reply), logged ? logged : reply);
+        EXPECT_EQ(Quoted(reply), logged);
 }
 
-TEST_F(VXRConfig, MasksAPasswordWhereverTheReplyBreaksOffOrLosesAMark)
+TEST_F(VXRConfig, LogsAReplyThatSpellsNoPasswordKeyWordAsItCameHoweverDamaged)
 {
-    for (const std::string reply : {R"(<a><d id="1" cfgKey="pwForce" cfgValue="QZ11" optValue="QZ12" option=""/></a>)",
-                                    R"(<a><d id='1' optValue='QZ11' cfgKey='Passwd_3' x='' cfgValue='QZ12'/></a>)"}) {
-        for (std::size_t at = 0; at < reply.size(); ++at) {
-            Quoted(reply.substr(0, at));
-            if (std::ispunct(reply[at]) && reply[at] != '_')
-                Quoted(std::string(reply).erase(at, 1));
-        }
-        // Marks too many, also inside a value, though not inside the key, which they would make another.
-        const std::size_t key = reply.find("cfgKey=") + 8, keyEnd = reply.find_first_of("\"'", key);
-        for (const char* mark : {"\"x=", "'x=", "\"/>", "\"", "'", "=", " ", "&"}) {
+    for (
+        const std::string reply : {
+            R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)",
+            R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
+            R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="broken off)",
+            R"(<t><i cfgKey="Passw" cfgValue="pw Force"/>R&#38;D &amp; &#112;w<!-- c --></t>)",
+        })
+        EXPECT_EQ(Quoted(reply), reply);
+}
+
+// Where anything is in doubt, only the tags that read plainly show, and of those only the ones that spell no password
+// key word show their values. The first seven are the faults that the masking was found with.
+TEST_F(VXRConfig, LogsAnyOtherReplyAsItsSkeleton)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<table><list><devparam cfgKey=" pwForce" cfgValue="QZ1"/>)",
+         R"(<table><list><devparam cfgKey="******" cfgValue="******"/>)"},
+        {R"(<devparam cfgValue="QZ3" optValue=/>"x" cfgKey="pwUnlock"/>)", "<******"},
+        {R"(<devparam cfgValue=QZ4>" cfgKey="pwForce"/>)", "<******"},
+        {R"(<table><!-- <devparam cfgKey="pwForce" optValue="a-->" cfgValue="QZ6" /></table>)",
+         "<table><******<******</table>"},
+        {R"(<table><![CDATA[<devparam cfgKey="pwForce" optValue="a]]>" cfgValue="QZ7" /></table>)",
+         "<table><******<******</table>"},
+        {"<t><d cfgValue=\"QZ8\" cfgKey=\"\npwSuper", "<t><******"},
+        {R"(<table><data><i cfgKey="pwForce" cfgVaue="QZ7"/></data></tabel>)",
+         R"(<table><data><i cfgKey="******" cfgVaue="******"/></data></tabel>)"},
+        // A spelling of a key word that the parse did not find as a password item's key.
+        {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" <?pi?></t>)",
+         R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgKey="******" cfgValue="******"/>******<?pi?></t>)"},
+        {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
+         R"(<t>******<i x="******"/></t>)"},
+        {R"(<t><i cfgKey="Passwd3" cfgValue="QZ"/></t>)", R"(<t><i cfgKey="******" cfgValue="******"/></t>)"},
+        // A character reference may spell a key, whatever the encoding makes of it.
+        {R"(<t><i cfgKey="&#112;wForce" cfgValue="QZ9"/>)", R"(<t><i cfgKey="******" cfgValue="******"/>)"},
+        {R"(<?xml version="1.0" encoding="UTF-8"?><t><i cfgKey="&#368;wForce" cfgValue="QZ9"/></t>)",
+         R"(<?xml version="1.0" encoding="UTF-8"?><t><i cfgKey="******" cfgValue="******"/></t>)"},
+        {R"(<t><i cfgKey="Passwd_1" cfgValue="QZ"/><i cfgKey="Passwd_" cfgValue="x"/></t>)",
+         R"(<t><i cfgKey="******" cfgValue="******"/><i cfgKey="******" cfgValue="******"/></t>)"}, // What does not
+                                                                                                    // read as a plain
+                                                                                                    // tag keeps only
+                                                                                                    // its "<", and so
+                                                                                                    // does the piece
+                                                                                                    // behind it: a
+                                                                                                    // value that held a
+        // ">" may have lost its opening quote to a "<".
+        {R"(<t><i cfgValue="Q<Z" cfgKey="pwForce"/>)", "<t><******<******"},
+        {R"(<t><i cfgKey="pwForce" cfgValue=<Q>Z"/><i cfgKey="a" cfgValue="b"/></t>)",
+         R"(<t><******<******<i cfgKey="a" cfgValue="b"/></t>)"},
+        {R"(<t><i cfgKey="pwForce" cfgValue="QZ" x=Z"/><i cfgKey="a" cfgValue="b"/>text</t>)", "<t><******<******</t>"},
+        {R"(pwSuper QZ<t a="1"></t)", "******<******<******"},
+    };
+    for (const auto& [reply, logged] : cases)
+        EXPECT_EQ(Quoted(reply), logged);
+}
+
+TEST_F(VXRConfig, NoSingleChangeToAReplyShowsAPassword)
+{
+    // Password items with their attributes in either order, keys padded with blanks or a line feed or spelled with a
+    // reference, values that hold marks or go without quotes; and an item with an end of a comment and of a CDATA
+    // section in a value, which a change may open.
+    const Texts items = {
+        R"(<devparam id="1" cfgKey="pwForce" cfgValue="QZ=J/Q" optValue="JQ" option=""/>)",
+        R"(<devparam option='' optValue='ZJ' cfgValue='Q>Z' cfgKey=' Passwd_3' id='2'/>)",
+        "<devparam cfgValue=\"JZ\" cfgKey=\"pwUnlock\n\"/>",
+        R"(<devparam id="4" cfgKey="doorName" cfgValue="--> ]]>" optValue=""/>)",
+        "<devparam cfgKey=\"\tpwSuper\" optValue=\"\" cfgValue=\"Z Q\"/>",
+        "<devparam cfgValue=QZ/JQ cfgKey=Passwd_7 optValue=Z>Q/>",
+        R"(<devparam cfgKey="p&#119;Unlock" cfgValue="Z&gt;&#81;" optValue="Q'Z"/>)",
+    };
+    const Texts keyWords = {"pwForce", "Passwd_3", "pwUnlock", "pwSuper", "Passwd_7", "p&#119;Unlock"};
+    // One inside a data element, which a read takes, and one inside a list, which it refuses whole.
+    const std::pair<std::string, std::string> envelopes[] = {
+        {kGbk + "<data>", "</data></table>"},
+        {"<table><list>", "</list></table>"},
+    };
+    const Texts flips = {"<", ">", "/", "=", "\"", "'", " ", "&"};
+    const Texts insertions = {"<", ">", "/>", "\"/>", "=", "\"", "'", " ", "-->", "]]>", "<!--", "<![CDATA[", "&#"};
+
+    std::size_t replies = 0, leaking = 0;
+    Texts leaks;
+    const auto read = [&](const std::string& reply) {
+        ++replies;
+        NameFrom(reply);
+        const Texts lines = log.Take();
+        const bool leaked = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find_first_of("QZJ") != std::string::npos;
+        });
+        leaking += leaked;
+        if (leaked && leaks.size() < 3)
+            leaks.push_back(reply);
+    };
+    for (const auto& [head, tail] : envelopes) {
+        for (const bool reversed : {false, true}) {
+            std::string body;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                body += items[reversed ? items.size() - 1 - i : i];
+            const std::string reply = head + body + tail;
+            // A change inside a key word may make it another key, and so may a cut before its end.
+            std::vector<bool> inKeyWord(reply.size() + 1, false);
+            std::vector<std::size_t> keyWordEnd(reply.size() + 1, 0);
+            for (const std::string& word : keyWords) {
+                const std::size_t at = reply.find(word), item = reply.rfind('<', at);
+                std::fill(inKeyWord.begin() + at, inKeyWord.begin() + at + word.size(), true);
+                std::fill(keyWordEnd.begin() + item, keyWordEnd.begin() + reply.find('<', at), at + word.size());
+            }
             for (std::size_t at = 0; at <= reply.size(); ++at) {
-                if (at < key || at > keyEnd)
-                    Quoted(std::string(reply).insert(at, mark));
+                if (at >= keyWordEnd[at])
+                    read(reply.substr(0, at));
+                if (!inKeyWord[at] || (at > 0 && !inKeyWord[at - 1])) {
+                    for (const std::string& mark : insertions)
+                        read(std::string(reply).insert(at, mark));
+                }
+                if (at == reply.size() || inKeyWord[at])
+                    continue;
+                read(std::string(reply).erase(at, 1));
+                for (const std::string& mark : flips)
+                    read(std::string(reply).replace(at, 1, mark));
             }
         }
     }
+    EXPECT_GT(replies, 30'000U);
+    EXPECT_THAT(leaks, IsEmpty()) << leaking << " of " << replies << " replies leaked";
 }
 
 TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
 {
     const std::string item = R"(<d cfgValue=")" + Repeat("QZ", 4000) + R"(" cfgKey="pwForce">)";
-    EXPECT_EQ(Quoted(item), R"(<d cfgValue="******" cfgKey="pwForce">)");
+    EXPECT_EQ(Quoted(item), R"(<d cfgValue="******" cfgKey="******">)");
 
     for (const std::string piece :
-         {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml"})
+         {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml",
+          "<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text", "&#&#", "p&#1", "pwForce"})
         EXPECT_EQ(NameFrom("<a b=\"" + Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
-    // Each of these tags is masked up to the next.
-    for (const std::string piece : {"<d cfgKey='pwUnlock' cfgValue='a'x=", "<d cfgKey='pwUnlock' x>text"})
-        EXPECT_EQ(NameFrom(Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
-    // So is each piece of what a password tag leaves behind, up to the same one.
-    EXPECT_EQ(NameFrom("<d cfgKey='pwUnlock'/>" + Repeat(">a='", 250'000)), "refused");
+}
+
+// A NUL would cut a value or a nested document short where it stands, and no other control character but tab, line
+// feed and carriage return can be written back.
+TEST_F(VXRConfig, AReplyThatHoldsACharacterThatXmlDoesNotAllowFailsTheRead)
+{
+    const std::string unallowed = "]. error msg [The text holds a character that XML does not allow.] error position ";
+    const std::pair<std::string, std::string> replies[] = {
+        {ReplyWith(NameItem("ab&#0;cd")), "roc-col [1-14]"},
+        {"\n" + ReplyWith(NameItem("ab&#x1b;cd")), "roc-col [2-14]"},
+        {ReplyWith(NameItem("ab\001cd")), "roc-col [1-47]"},
+        {R"(<?xml version="1.0" encoding="GBK"?>)" + ReplyWith(NameItem("a&#256;b")), "roc-col [1-50]"},
+        {ReplyWith(NameItem("a") + "<x>&#;</x>"), "roc-col [1-52]"},
+    };
+    for (const auto& [reply, position] : replies) {
+        EXPECT_EQ(NameFrom(reply), "refused");
+        EXPECT_THAT(log.Take(), ElementsAre(EndsWith(unallowed + position), HasSubstr("Rsp [")));
+    }
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a&#9;b&#10;c&#13;d\t"))), "a\tb\nc\rd\t");
+    EXPECT_EQ(NameFrom(R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b"))), "a\xC4\x80"
+                                                                                                       "b");
+
+    // A NUL that the gateway wrote before the end of its reply, as its length or the byte behind it tells.
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0<x/>"s), "refused");
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0\0<x/>"s), "refused");
+    EXPECT_THAT(log.Take(), ElementsAre(EndsWith("Rsp [" + ReplyWith(NameItem("a")) + "]."),
+                                        EndsWith("Rsp [" + ReplyWith(NameItem("a")) + "].")));
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

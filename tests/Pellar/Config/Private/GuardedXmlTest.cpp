@@ -22,8 +22,8 @@ TEST(GuardedXml, SeesTheSameTagsAsTinyXml)
                          "<?xml encoding=utf8 ?>"};
     const Texts pieces = {
         "<a>",  "</a>", "<a/>",      "<a>x</a>", "<a b='", "<a b=\"",      "<a b=c",  "'", "\"", "/>",  ">",
-        "<!--", "-->",  "<![CDATA[", "]]>",      "<!",     "<?xml ",       "<",       " ", "&",  "&#x", "x1;",
-        "&#",   "#1;",  "\xC3",      "\xE0",     "\xF0",   "\xEF\xBB\xBF", "version="};
+        "<!--", "-->",  "<![CDATA[", "]]>",      "<!",     "<?xml ",       "<",       " ", "&",  "&#x", "x41;",
+        "&#",   "#65;", "\xC3",      "\xE0",     "\xF0",   "\xEF\xBB\xBF", "version="};
     std::mt19937 random(1);
     int tooDeep = 0, accepted = 0;
     for (int round = 0; round < 8000; ++round) {
@@ -34,7 +34,7 @@ TEST(GuardedXml, SeesTheSameTagsAsTinyXml)
 
         TiXmlDocument bare, guarded;
         bare.Parse(text.c_str());
-        const auto fault = pel::ParseGuarded(text, guarded);
+        const auto fault = pel::ParseGuarded(text.c_str(), guarded);
         if (DepthOf(bare) > 64) {
             ++tooDeep;
             ASSERT_TRUE(fault && guarded.NoChildren()) << text;

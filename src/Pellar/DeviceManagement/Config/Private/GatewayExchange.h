@@ -2,6 +2,7 @@
 
 #include <Pellar/Private/Log.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ public:
     /// The reply up to its first NUL. Only an answered call has one.
     const char* Text() const { return buffer.data(); }
 
-    /// False if the reply filled the whole buffer, so that no NUL ends it.
-    bool Whole() const { return UpToNul().size() < buffer.size(); }
+    /// False if the reply filled the whole buffer, so that no NUL ends it, or if it holds a NUL before its end, which
+    /// XML does not allow: the gateway wrote a byte behind the first NUL, as its reported length or the next byte
+    /// tells.
+    bool Whole() const;
 
     std::string_view UpToNul() const;
 
@@ -26,6 +29,7 @@ private:
     friend GatewayReply ReadFromGateway(const std::string&, const std::string&, const LogLocation&);
 
     std::vector<char> buffer;
+    std::uint32_t reportedLength = 0;
     bool answered = false;
 };
 

@@ -1,6 +1,6 @@
 #include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
 
-#include <Pellar/Private/FixedText.h>
+#include <Pellar/DeviceManagement/Config/Private/Values.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +15,8 @@ constexpr int kMaxAttributes = 256;
 constexpr std::size_t kPadding = 4;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr const char* kUnallowed = "The text holds a character that XML does not allow.";
 
 /// TinyXML's own lexical steps, which it keeps protected.
 struct Lexer : TiXmlBase {
@@ -235,14 +237,43 @@ bool ClosesItsLastNode(std::string_view padded, const TiXmlDocument& document)
     return true;
 }
 
-/// The element after `element` in document order, or null.
-const TiXmlElement* Following(const TiXmlElement& element)
+/// The node after `node` in document order, or null.
+const TiXmlNode* Following(const TiXmlNode& node)
 {
-    if (const TiXmlElement* child = element.FirstChildElement())
+    if (const TiXmlNode* child = node.FirstChild())
         return child;
-    for (const TiXmlNode* node = &element; node; node = node->Parent()) {
-        if (const TiXmlElement* sibling = node->NextSiblingElement())
+    for (const TiXmlNode* at = &node; at; at = at->Parent()) {
+        if (const TiXmlNode* sibling = at->NextSibling())
             return sibling;
+    }
+    return nullptr;
+}
+
+/// The element after `node` in document order, or null.
+const TiXmlElement* FollowingElement(const TiXmlNode& node)
+{
+    const TiXmlNode* next = Following(node);
+    while (next && !next->ToElement())
+        next = Following(*next);
+    return next ? next->ToElement() : nullptr;
+}
+
+/// The node in which TinyXML decoded a character reference into a character that XML does not allow, or null. A text
+/// cut short by a NUL would read as whole.
+const TiXmlNode* WithUnallowedReference(const TiXmlDocument& document)
+{
+    for (const TiXmlNode* node = document.FirstChild(); node; node = Following(*node)) {
+        bool allowed = IsWritable(node->ValueStr());
+        if (const TiXmlElement* element = node->ToElement()) {
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute && allowed;
+                 attribute = attribute->Next())
+                allowed = IsWritable(attribute->ValueStr());
+        } else if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
+            allowed = IsWritable(declaration->Version()) && IsWritable(declaration->Encoding()) &&
+                      IsWritable(declaration->Standalone());
+        }
+        if (!allowed)
+            return node;
     }
     return nullptr;
 }
@@ -291,10 +322,7 @@ private:
             return Stop();
         if (node->ToElement())
             return Element();
-        const char* start = at;
         at = node->Parse(at, nullptr, encoding);
-        if (!node->ToDeclaration())
-            layout.others.push_back(From(start));
         const TiXmlDeclaration* declaration = node->ToDeclaration();
         if (atTop && declaration && encoding == TIXML_ENCODING_UNKNOWN)
             encoding = EncodingDeclaredBy(*declaration);
@@ -304,9 +332,8 @@ private:
     {
         TiXmlText text("");
         at = text.Parse(start, nullptr, encoding);
-        layout.others.push_back(From(start));
         if (behindTag != kNoTag)
-            layout.elements[behindTag].textBehindTag = layout.others.back();
+            layout.elements[behindTag].textBehindTag = From(start);
         behindTag = kNoTag;
     }
 
@@ -319,7 +346,7 @@ private:
         if (!More() || !expected || expected->ValueStr() != name)
             return Stop();
         const TiXmlElement& element = *expected;
-        expected = Following(element);
+        expected = FollowingElement(element);
         const std::size_t index = layout.elements.size();
         layout.elements.push_back({&element, {}, {}});
 
@@ -398,24 +425,32 @@ XmlFault FaultAt(const char* description, std::string_view before)
     return {description, static_cast<int>(row), static_cast<int>(before.size() - lineStart + 1)};
 }
 
-/// The text as TinyXML may be given it: up to its first NUL, and followed by NULs that no lead byte carries it past.
+/// The text as TinyXML may be given it: followed by NULs that no lead byte carries it past.
 std::string Padded(std::string_view text)
 {
     std::string padded;
     padded.reserve(text.size() + kPadding);
-    padded.append(UpToNul(text)).append(kPadding, '\0');
+    padded.append(text).append(kPadding, '\0');
     return padded;
 }
 
 /// Parses a padded text. Unless it fails, `stop` is where TinyXML stopped: null or a NUL at the end of the text.
 std::optional<XmlFault> ParsePadded(const std::string& padded, TiXmlDocument& document, const char*& stop)
 {
+    const std::string_view text(padded.data(), padded.size() - kPadding);
+    if (const std::size_t at = FirstUnwritable(text); at != std::string_view::npos)
+        return FaultAt(kUnallowed, text.substr(0, at));
     if (const char* refusal = ShapeCheck(padded).Run())
         return XmlFault{refusal};
 
     stop = document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (document.Error())
         return XmlFault{document.ErrorDesc(), document.ErrorRow(), document.ErrorCol()};
+    if (const TiXmlNode* node = WithUnallowedReference(document)) {
+        XmlFault fault{kUnallowed, node->Row(), node->Column()};
+        document.Clear();
+        return fault;
+    }
     return std::nullopt;
 }
 
@@ -452,11 +487,10 @@ std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
     if (ParsePaddedWhole(padded, document) || !LayoutFinder(padded, document, layout).Run())
         return std::nullopt;
     // The padded text begins with the same bytes, and what TinyXML read lies in them.
-    const std::size_t read = UpToNul(text).size();
     bool inside = true;
     const auto inText = [&](std::string_view& part) {
         const auto begin = static_cast<std::size_t>(part.data() - padded.data());
-        inside = inside && begin + part.size() <= read;
+        inside = inside && begin + part.size() <= text.size();
         part = inside ? text.substr(begin, part.size()) : std::string_view();
     };
     for (XmlLayout::Element& element : layout.elements) {
@@ -465,8 +499,6 @@ std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
         if (element.textBehindTag.data())
             inText(element.textBehindTag);
     }
-    for (std::string_view& part : layout.others)
-        inText(part);
     if (!inside)
         return std::nullopt;
     return layout;

@@ -16,8 +16,10 @@ struct XmlFault {
 };
 
 /// The only way in which a device's text may reach TinyXML, which recurses without limit, takes quadratic time over
-/// the attributes of one element, and steps over a NUL that follows a UTF-8 lead byte. Refuses a text that is nested
-/// deeper than 64 elements or has more than 256 attributes on one. Returns nothing if `document` now holds the text.
+/// the attributes of one element, steps over a NUL that follows a UTF-8 lead byte, and cuts a value short where a
+/// character reference decodes to a NUL. Refuses a text that is nested deeper than 64 elements, has more than 256
+/// attributes on one, or holds a character that XML does not allow (as `IsWritable` tells), as a byte, a NUL included,
+/// or as a reference. Returns nothing if `document` now holds the text.
 std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& document);
 
 /// As `ParseGuarded`, and refuses a text that TinyXML does not read whole, though it reports no error: one in which
@@ -39,10 +41,6 @@ struct XmlLayout {
     };
 
     std::vector<Element> elements; ///< In document order.
-
-    /// Every other part but declarations, in document order, as written: each text between tags, comment, CDATA
-    /// section, and markup of a kind that TinyXML does not know, such as a processing instruction.
-    std::vector<std::string_view> others;
 };
 
 /// As `ParseWhole`, and finds the parts of the text that TinyXML read. Nothing if the text is not whole, or if what

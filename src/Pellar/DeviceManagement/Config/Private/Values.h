@@ -23,12 +23,18 @@ struct UnwritableText {
     std::string field; ///< Where the text would stand: a key, or the path of an element.
 };
 
-/// False if the text holds a control character other than tab, line feed and carriage return. XML 1.0 cannot carry
-/// one, not even as a character reference, and a NUL would end the document where the gateway reads it.
-inline bool IsWritable(std::string_view text)
+/// Where the text holds a control character other than tab, line feed and carriage return, or npos. XML 1.0 cannot
+/// carry one, not even as a character reference, and a NUL would end the document where the gateway reads it.
+inline std::size_t FirstUnwritable(std::string_view text)
 {
     const auto forbidden = [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; };
-    return std::none_of(text.begin(), text.end(), forbidden);
+    const auto at = std::find_if(text.begin(), text.end(), forbidden);
+    return at == text.end() ? std::string_view::npos : static_cast<std::size_t>(at - text.begin());
+}
+
+inline bool IsWritable(std::string_view text)
+{
+    return FirstUnwritable(text) == std::string_view::npos;
 }
 
 } // namespace pel
