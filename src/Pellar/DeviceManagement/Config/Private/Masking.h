@@ -11,7 +11,7 @@ namespace pel {
 /// A reply that spells no password key word is logged as it came. One that TinyXML reads whole, and in which each such
 /// spelling is the key of an item that it found, is masked exactly: every value of such an item but its key, and a
 /// text behind its tag that holds a ">", as a mark inserted into the tag leaves it. Any other is logged as its
-/// skeleton: only its names and marks, and the values of plain tags that spell no key word, are left unmasked.
+/// skeleton: only the names and marks of its plain tags, and the values of those that spell no key word, stay.
 std::string MaskPasswords(std::string_view reply);
 
 } // namespace pel
