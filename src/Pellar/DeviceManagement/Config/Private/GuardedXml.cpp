@@ -446,7 +446,9 @@ std::optional<XmlFault> ParsePadded(const std::string& padded, TiXmlDocument& do
     stop = document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (document.Error())
         return XmlFault{document.ErrorDesc(), document.ErrorRow(), document.ErrorCol()};
-    if (const TiXmlNode* node = WithUnallowedReference(document)) {
+    // Where no byte is one that XML does not allow, only a reference can decode to one.
+    if (const TiXmlNode* node =
+            text.find("&#") == std::string_view::npos ? nullptr : WithUnallowedReference(document)) {
         XmlFault fault{kUnallowed, node->Row(), node->Column()};
         document.Clear();
         return fault;
