@@ -4,6 +4,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -148,14 +149,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const bool overSerialPort = input.ConsumeIntegralInRange(0, 7) == 7;
     Device device = MakeDevice(input);
+    // A reply that holds a control character other than tab, line feed and carriage return cannot be read.
+    const auto allowed = [](unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; };
+    bool readable = true;
+    for (const auto& [command, values] : device.configurations) {
+        for (const auto& [key, value] : values)
+            readable = readable && std::all_of(value.begin(), value.end(), allowed);
+    }
     tessera::LoginParam login = Models::LoginTo(device);
     login.loginMode = overSerialPort ? 5 : 0;
     login.comPort = 1;
     site.Add(std::move(device));
 
     pel::OrvanDeviceLoginData data;
-    // Only a help-call intercom can fail its login once it has been accepted.
-    Require(pel::OrvanDeviceLoginData::RequestLoginData(data, login, "device") || data.deviceType == 149);
+    // Only a help-call intercom, or a device whose information cannot be read, can fail its login once it has been
+    // accepted.
+    Require(pel::OrvanDeviceLoginData::RequestLoginData(data, login, "device") || data.deviceType == 149 || !readable);
 
     pel::OrvanDeviceElementData elements;
     pel::OrvanDeviceElementData::RequestElementData(elements, data.userId, data.startChannelNo, data.channelNumber,
