@@ -341,11 +341,8 @@ TEST_F(VXRConfig, AReplyThatHoldsACharacterThatXmlDoesNotAllowFailsTheRead)
     EXPECT_EQ(NameFrom(R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b"))), "a\xC4\x80"
                                                                                                        "b");
 
-    // A NUL that the gateway wrote before the end of its reply, as its length or the byte behind it tells.
-    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0<x/>"s), "refused");
-    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0\0<x/>"s), "refused");
-    EXPECT_THAT(log.Take(), ElementsAre(EndsWith("Rsp [" + ReplyWith(NameItem("a")) + "]."),
-                                        EndsWith("Rsp [" + ReplyWith(NameItem("a")) + "].")));
+    // The reply is the text up to the first NUL; what the buffer holds behind it is no part of it.
+    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0<x/>"s), "a");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

@@ -5,8 +5,6 @@
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
 #include <Pellar/Private/FixedText.h>
 
-#include <algorithm>
-
 namespace pel {
 namespace {
 
@@ -35,24 +33,15 @@ std::string_view GatewayReply::UpToNul() const
     return pel::UpToNul({buffer.data(), buffer.size()});
 }
 
-bool GatewayReply::Whole() const
-{
-    // The buffer was zeroed, so only the gateway can have put a byte other than NUL there.
-    const std::size_t end = UpToNul().size();
-    const std::size_t written = std::min<std::size_t>(buffer.size(), std::max<std::size_t>(reportedLength, end + 2));
-    return end < buffer.size() &&
-           std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(end),
-                       buffer.begin() + static_cast<std::ptrdiff_t>(written), [](char byte) { return byte == '\0'; });
-}
-
 GatewayReply ReadFromGateway(const std::string& indexCode, const std::string& request, const LogLocation& at)
 {
     GatewayReply reply;
     if (Refused(indexCode, "VXR_GetDevConfig", at))
         return reply;
     reply.buffer.resize(kReplyBufferSize);
-    if (VXR::VXR_GetDevConfig(TargetOf(indexCode), request.c_str(), reply.buffer.data(), kReplyBufferSize,
-                              &reply.reportedLength) == 0) {
+    std::uint32_t length = 0;
+    if (VXR::VXR_GetDevConfig(TargetOf(indexCode), request.c_str(), reply.buffer.data(), kReplyBufferSize, &length) ==
+        0) {
         reply.answered = true;
         return reply;
     }

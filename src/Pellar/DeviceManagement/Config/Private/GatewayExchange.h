@@ -2,7 +2,6 @@
 
 #include <Pellar/Private/Log.h>
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +17,8 @@ public:
     /// The reply up to its first NUL. Only an answered call has one.
     const char* Text() const { return buffer.data(); }
 
-    /// False if the reply filled the whole buffer, so that no NUL ends it, or if it holds a NUL before its end, which
-    /// XML does not allow: the gateway wrote a byte behind the first NUL, as its reported length or the next byte
-    /// tells.
-    bool Whole() const;
+    /// False if the reply filled the whole buffer, so that no NUL ends it.
+    bool Whole() const { return UpToNul().size() < buffer.size(); }
 
     std::string_view UpToNul() const;
 
@@ -29,7 +26,6 @@ private:
     friend GatewayReply ReadFromGateway(const std::string&, const std::string&, const LogLocation&);
 
     std::vector<char> buffer;
-    std::uint32_t reportedLength = 0;
     bool answered = false;
 };
 
