@@ -100,6 +100,8 @@ public:
         auto* header = new (piece) Header{current, bytes};
         used += bytes;
         ++current->taken;
+        if (closed)
+            Retire(std::exchange(current, nullptr));
         return header;
     }
 
@@ -109,6 +111,20 @@ public:
             const std::lock_guard lock(mutex);
             Keep(chunk);
         }
+    }
+
+    /// At the unload: gives back the chunks that hold nothing, and from then on each chunk once nothing in it is held.
+    void Close() noexcept
+    {
+        // At a process's exit, Windows has ended the other threads first, and one may have ended in here: what the
+        // chunks hold then goes with the process.
+        const std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        closed = true;
+        Release(std::exchange(spare, nullptr));
+        if (current)
+            Retire(std::exchange(current, nullptr));
     }
 
 private:
@@ -140,7 +156,7 @@ private:
     /// map and unmap a chunk for each.
     void Keep(Chunk* chunk) noexcept
     {
-        if (!spare)
+        if (!spare && !closed)
             spare = chunk;
         else
             Release(chunk);
@@ -150,16 +166,28 @@ private:
     Chunk* current = nullptr;
     std::size_t used = 0;
     Chunk* spare = nullptr;
+    bool closed = false;
 };
 
-/// Made on first use and never destroyed: a piece may still be given back while the process exits, by the destructor of
-/// another static object or by a thread that is still at work. What it holds then goes with the process.
+/// Made on first use and never destroyed, its mutex included: a piece may still be taken or given back while the
+/// library is unloaded or the process exits, by the destructor of another static object or by a thread that is still
+/// at work.
 Chunks& TheChunks()
 {
     alignas(Chunks) static unsigned char storage[sizeof(Chunks)];
     static Chunks* const chunks = new (storage) Chunks;
     return *chunks;
 }
+
+/// Constant-initialised, so that it is destroyed after every static object that is made later, such as the ones that
+/// hold pieces, and so at the unload and the exit. It gives the chunks back to the system, which would otherwise keep
+/// them mapped after the unload; a chunk that still holds a piece goes once that is given back.
+struct CloseAtUnload {
+    constexpr CloseAtUnload() = default;
+    CloseAtUnload(const CloseAtUnload&) = delete;
+    CloseAtUnload& operator=(const CloseAtUnload&) = delete;
+    ~CloseAtUnload() { TheChunks().Close(); }
+} closeAtUnload;
 
 } // namespace
 
