@@ -77,10 +77,12 @@ PELLAR_API bool PellarInit(const PellarInitParam& param);
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
-/// file does not take them (up to 128 MiB; newer ones are then refused and counted in the log). It replays them in
-/// their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread, and deletes the
-/// file. From its start new events go straight to the callbacks, so they can overtake cached ones. Only the first call
-/// replays; others return at once. While it replays, other threads may call any function; do not unload the library.
+/// file does not take them: up to 128 MiB of events, each counted whole with its pictures and its extra text. Newer
+/// ones are then refused and counted in the log, until the file takes events again, also after a new start. It
+/// replays them in their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread,
+/// and deletes the file. From its start new events go straight to the callbacks, so they can overtake cached ones.
+/// Only the first call replays; others return at once. While it replays, other threads may call any function; do not
+/// unload the library.
 /// A file that cannot be read to its end for now is logged and kept for the next run, with only the events that have
 /// not been replayed. One with damaged pages is read past them, and then kept as "CacheEventTmp.unreadable" beside it,
 /// as is a file that cannot be read as the cache at all; the log counts what could not be read.

@@ -74,7 +74,7 @@ void CConfigManager::HandleCacheEvents()
     if (cacheEvents.exchange(false)) {
         WaitForAppends();
         // Afterwards every cached event is in the file or held, and this thread has the connection to itself.
-        disk.HandOver([this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
+        disk.HandOver([this](struVxrEventInfo& event, const HeldText& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
     PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");
 }
