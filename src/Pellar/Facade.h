@@ -71,9 +71,11 @@ PELLAR_API bool PellarInit(const PellarInitParam& param);
 
 /// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
 /// in memory for the replay, and are counted in the log. It returns once no callback runs: it waits for every running
-/// callback, however long that takes, and for a `PellarHandleCacheEvents` that has begun on another thread, until its
-/// last event has been handed over. False if the library is not initialised, or if it is called from a callback, which
-/// it would wait for: that is logged, and the library goes on. Call it before the library is unloaded.
+/// callback, however long that takes and whether the gateway waits for its running calls or not, and for a
+/// `PellarHandleCacheEvents` that has begun on another thread, until its last event has been handed over. What the
+/// gateway delivers after that is not taken, and is logged. False if the library is not initialised, or if it is
+/// called from a callback, which it would wait for: that is logged, and the library goes on. Call it before the library
+/// is unloaded, which then gives back all the memory that the library has mapped.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the

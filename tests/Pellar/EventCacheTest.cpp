@@ -31,6 +31,7 @@ using Simulator::TextOf;
 using testing::AllOf;
 using testing::Contains;
 using testing::EndsWith;
+using testing::UnorderedElementsAre;
 
 constexpr const char* kDatabaseError = "FATAL Event cache: data base error, error code: ";
 
@@ -1420,7 +1421,7 @@ TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
     }
 }
 
-// The bound across a new start, and for the whole event.
+// The bound across a new start, for the whole event, and the stop against a gateway that does not wait.
 
 TEST_F(EventCache, ANewStartAfterAStopThatLeftEventsHeldTakesEventsOnceTheFileDoes)
 {
@@ -1501,6 +1502,63 @@ TEST_F(EventCache, AnEventsExtraTextIsHeldWithinTheBoundOnAnyNumberOfThreads)
         });
         std::filesystem::remove(CacheFile());
     }
+}
+
+/// Counts the raw alarms that reach it while they last, and how many in all, each taking 300 ms.
+struct SlowAlarms {
+    static void Take(long, void*, char*, unsigned long, void* user)
+    {
+        auto& alarms = *static_cast<SlowAlarms*>(user);
+        ++alarms.calls;
+        ++alarms.running;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        --alarms.running;
+    }
+
+    std::atomic<int> calls{0};
+    std::atomic<int> running{0};
+};
+
+TEST_F(EventCache, AStopWaitsForTheLibrarysOwnCallbacksWhateverTheGatewayPromises)
+{
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        SlowAlarms alarms;
+        RegisterAlarmCallBack(SlowAlarms::Take, &alarms);
+        std::atomic<int> events{0};
+        host.duringCallback = [&] {
+            ++events;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            --events;
+        };
+        // Called as by a gateway that does not wait for its running calls when its callbacks are removed, and that
+        // makes one more call after its stop.
+        const auto [event, eventUser] = host.site.eventCallback.Installed();
+        const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+        const auto deliver = [&, event = event, eventUser = eventUser, alarm = alarm, alarmUser = alarmUser] {
+            Event raised = Numbered(0);
+            std::thread alarmThread([&] { alarm(1, nullptr, nullptr, 0, alarmUser); });
+            event(&raised.info, nullptr, eventUser);
+            alarmThread.join();
+        };
+        std::thread gateway(deliver);
+        WaitUntil([&] { return events == 1 && alarms.running == 1; });
+        EXPECT_TRUE(PellarUnInit());
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(alarms.running, 0);
+        gateway.join();
+
+        deliver();
+        EXPECT_EQ(host.received.size(), 1U);
+        EXPECT_EQ(alarms.calls, 1);
+        EXPECT_THAT(
+            host.log.TakeProblems(),
+            UnorderedElementsAre("ERROR pel: Failed to take a raw alarm that the gateway delivered after the library "
+                                 "was stopped",
+                                 "ERROR pel: Failed to take an event that the gateway delivered after the library was "
+                                 "stopped"));
+        UnRegisterAlarmCallBack(SlowAlarms::Take);
+    });
 }
 
 TEST_F(EventCache, AStopDuringAReplayWaitsForItAndLosesNothing)
