@@ -175,6 +175,9 @@ std::size_t Resident()
 
 TEST_F(Unload, GivesBackWhatItMappedForEachLoad)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+#endif
     const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
     std::filesystem::remove(file);
     const auto load = [this] {
@@ -189,6 +192,7 @@ TEST_F(Unload, GivesBackWhatItMappedForEachLoad)
         site.WaitForDelivery();
         library.Find<decltype(pel::PellarHandleCacheEvents)>("_ZN3pel23PellarHandleCacheEventsEv")();
         library.UnInit();
+        log.Take(); // Its lines are the test's, not the library's.
     };
     std::fflush(nullptr);
     if (const pid_t child = fork(); child == 0) {

@@ -69,6 +69,13 @@ void Unmap(void* memory, std::size_t bytes) noexcept
 #endif
 }
 
+/// A piece that has its own mapping. Null if the system has no memory.
+Header* MapAlone(std::size_t bytes) noexcept
+{
+    void* memory = Map(bytes);
+    return memory ? new (memory) Header{nullptr, bytes} : nullptr;
+}
+
 // Under the address sanitizer all of a chunk but what is taken is poisoned, headers included, so that a read or write
 // past a piece is caught as it would be on the heap.
 
@@ -79,9 +86,13 @@ public:
     Chunks(const Chunks&) = delete;
     Chunks& operator=(const Chunks&) = delete;
 
-    void* Take(std::size_t bytes) noexcept
+    /// Null if the system has no memory.
+    Header* Take(std::size_t bytes) noexcept
     {
         const std::lock_guard lock(mutex);
+        // From the unload on no chunk is begun, so that none is left mapped.
+        if (closed)
+            return MapAlone(bytes);
         if (current && current->taken == 1) {
             used = kFirstPiece; // All of it is back: start again from its beginning.
         } else if (!current || used + bytes > kChunkBytes) {
@@ -100,8 +111,6 @@ public:
         auto* header = new (piece) Header{current, bytes};
         used += bytes;
         ++current->taken;
-        if (closed)
-            Retire(std::exchange(current, nullptr));
         return header;
     }
 
@@ -113,7 +122,7 @@ public:
         }
     }
 
-    /// At the unload: gives back the chunks that hold nothing, and from then on each chunk once nothing in it is held.
+    /// At the unload: gives back the chunks that hold nothing, and each of the others once nothing in it is held.
     void Close() noexcept
     {
         // At a process's exit, Windows has ended the other threads first, and one may have ended in here: what the
@@ -196,18 +205,10 @@ void* Take(std::size_t size) noexcept
     if (size > static_cast<std::size_t>(-1) - sizeof(Header) - kAlignment)
         return nullptr;
     const std::size_t bytes = Aligned(sizeof(Header) + size);
-    Header* header = nullptr;
-    if (bytes >= kAloneFrom) {
-        void* memory = Map(bytes);
-        if (!memory)
-            return nullptr;
-        header = new (memory) Header{nullptr, bytes};
-    } else {
-        header = static_cast<Header*>(TheChunks().Take(bytes));
-        if (!header)
-            return nullptr;
-        ASAN_UNPOISON_MEMORY_REGION(header + 1, size);
-    }
+    Header* header = bytes >= kAloneFrom ? MapAlone(bytes) : TheChunks().Take(bytes);
+    if (!header)
+        return nullptr;
+    ASAN_UNPOISON_MEMORY_REGION(header + 1, size);
     ASAN_POISON_MEMORY_REGION(header, sizeof(Header));
     return header + 1;
 }
