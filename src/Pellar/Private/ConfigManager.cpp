@@ -61,7 +61,7 @@ bool CConfigManager::UnInit()
     VXR::VXR_SetEventCallBack(nullptr, nullptr);
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
     VXR::VXR_UnInit();
-    // The gateway need not wait for its running calls when its callbacks are removed, nor make none afterwards.
+    // The gateway need not wait for its running calls when its callbacks are removed, nor stop calling at once.
     gatewayCalls.CloseAndWait();
     // Not left to the unload: that holds the loader's lock, which a thread that still has work to do may need.
     CEventHardDiskCacheManager::Instance().FlushAndStop();
