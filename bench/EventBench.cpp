@@ -232,16 +232,17 @@ double HoldPictures(bool peakMegabytes)
     return result;
 }
 
-/// A run in which 8 gateway threads offer 2 GB of pictures of this size to a file that takes them. Measures the
-/// process's peak in megabytes.
-double OfferPicturesOnThreads(std::size_t pictureSize = 200'000)
+/// A run in which 8 gateway threads offer 2 GB of events with pictures and extra texts of these sizes to a file that
+/// takes them. Measures the process's peak in megabytes.
+double OfferOnThreads(std::size_t pictureSize, std::size_t extraSize = 0)
 {
     constexpr int kThreads = 8;
-    const int each = static_cast<int>(2'048'000'000 / pictureSize / kThreads);
+    const int each = static_cast<int>(2'048'000'000 / (pictureSize + extraSize) / kThreads);
     std::filesystem::remove(CacheFile());
     const double result = InNewProcess([&] {
         const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
         const std::string picture(pictureSize, 'p');
+        const std::string extra = extraSize == 0 ? kExtra : std::string(extraSize, 'x');
         std::vector<std::thread> threads;
         for (int thread = 0; thread < kThreads; ++thread) {
             threads.emplace_back([&, thread] {
@@ -249,7 +250,7 @@ double OfferPicturesOnThreads(std::size_t pictureSize = 200'000)
                     event.Guid[5] = static_cast<char>('a' + thread);
                     event.PicData = const_cast<char*>(picture.data());
                     event.PicDataLen = static_cast<std::uint32_t>(picture.size());
-                    gateway.first(&event, kExtra, gateway.second);
+                    gateway.first(&event, extra.c_str(), gateway.second);
                 });
             });
         }
@@ -354,9 +355,11 @@ void AddEventBenchmarks()
     CountAtLeast(
         "events replayed of those 5,000", [] { return HoldPictures(false); }, 500);
     LimitMemory(
-        "peak of 8 threads offering 2 GB of pictures", [] { return OfferPicturesOnThreads(); }, 192);
+        "peak of 8 threads offering 2 GB of pictures", [] { return OfferOnThreads(200'000); }, 192);
     LimitMemory(
-        "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferPicturesOnThreads(60'000); }, 192);
+        "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferOnThreads(60'000); }, 192);
+    LimitMemory(
+        "peak of 8 threads offering 2 GB, 60 KB texts", [] { return OfferOnThreads(1024, 60'000); }, 192);
     CompareRuns(
         "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
         // A damaged file costs a copy, which is about what caching its events once costs, and a replay of the copy.

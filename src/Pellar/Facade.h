@@ -71,16 +71,20 @@ PELLAR_API bool PellarInit(const PellarInitParam& param);
 
 /// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
 /// in memory for the replay, and are counted in the log. It returns once no callback runs: it waits for every running
-/// callback, however long that takes, and for a `PellarHandleCacheEvents` that has begun on another thread, until its
-/// last event has been handed over. False if the library is not initialised, or if it is called from a callback, which
-/// it would wait for: that is logged, and the library goes on. Call it before the library is unloaded.
+/// callback, however long that takes and whether the gateway waits for its running calls or not, and for a
+/// `PellarHandleCacheEvents` that has begun on another thread, until its last event has been handed over. What the
+/// gateway delivers after that is not taken, and is logged. False if the library is not initialised, or if it is
+/// called from a callback, which it would wait for: that is logged, and the library goes on. Call it before the library
+/// is unloaded, which then gives back all the memory that the library has mapped.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
-/// file does not take them (up to 128 MiB; newer ones are then refused and counted in the log). It replays them in
-/// their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread, and deletes the
-/// file. From its start new events go straight to the callbacks, so they can overtake cached ones. Only the first call
-/// replays; others return at once. While it replays, other threads may call any function; do not unload the library.
+/// file does not take them: up to 128 MiB of events, each counted whole with its pictures and its extra text. Newer
+/// ones are then refused and counted in the log, until the file takes events again, also after a new start. It
+/// replays them in their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread,
+/// and deletes the file. From its start new events go straight to the callbacks, so they can overtake cached ones.
+/// Only the first call replays; others return at once. While it replays, other threads may call any function; do not
+/// unload the library.
 /// A file that cannot be read to its end for now is logged and kept for the next run, with only the events that have
 /// not been replayed. One with damaged pages is read past them, and then kept as "CacheEventTmp.unreadable" beside it,
 /// as is a file that cannot be read as the cache at all; the log counts what could not be read.

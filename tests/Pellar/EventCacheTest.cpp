@@ -31,6 +31,7 @@ using Simulator::TextOf;
 using testing::AllOf;
 using testing::Contains;
 using testing::EndsWith;
+using testing::UnorderedElementsAre;
 
 constexpr const char* kDatabaseError = "FATAL Event cache: data base error, error code: ";
 
@@ -209,6 +210,7 @@ public:
     Texts seen;
     std::vector<Event> received;
     bool keepPictures = true;
+    bool keepExtras = true;
     std::function<void()> duringCallback = [] {};
 
 private:
@@ -221,7 +223,7 @@ private:
             event.picture.emplace(info->PicData, info->PicDataLen);
         if (info->IDCardPicData)
             event.idCardPicture.emplace(info->IDCardPicData, info->IDCardPicDataLen);
-        if (extra)
+        if (extra && host.keepExtras)
             event.extra = extra;
         host.duringCallback();
         const std::lock_guard lock(host.mutex);
@@ -1417,6 +1419,146 @@ TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
         });
         std::filesystem::remove(CacheFile());
     }
+}
+
+// The bound across a new start, for the whole event, and the stop against a gateway that does not wait.
+
+TEST_F(EventCache, ANewStartAfterAStopThatLeftEventsHeldTakesEventsOnceTheFileDoes)
+{
+    using Clock = std::chrono::steady_clock;
+    // What arrives this long after the new start is kept: a try at once, and the time to write the 128 MiB held.
+    static constexpr auto kKept = std::chrono::seconds(kSanitized ? 5 : 3);
+    static constexpr int kFirstRun = 1000;
+    const auto large = [](int number) {
+        Event event = Numbered(number);
+        event.picture = std::string(200'000, 'p');
+        return event;
+    };
+    RunHost([&](Host& host) {
+        host.keepPictures = false;
+        auto end = Hold("BEGIN IMMEDIATE");
+        host.site.Raise(kFirstRun, large);
+        host.site.WaitForDelivery();
+        ASSERT_TRUE(PellarUnInit());
+        host.WaitForProblem("ERROR Event cache: Failed to save ");
+        end();
+        host.log.Take();
+
+        ASSERT_TRUE(PellarInit({}));
+        const Clock::time_point start = Clock::now();
+        Texts offered, keptForSure;
+        for (int number = kFirstRun; Clock::now() < start + kKept + std::chrono::seconds(1); ++number) {
+            offered.push_back(GuidOf(number));
+            if (Clock::now() >= start + kKept)
+                keptForSure.push_back(offered.back());
+            host.Deliver(large(number));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const Texts problems = host.log.TakeProblems();
+        PellarHandleCacheEvents();
+
+        const Texts guids = host.Guids();
+        const auto firstNew = std::find_if(guids.begin(), guids.end(),
+                                           [](const std::string& guid) { return !ByNumber(guid, GuidOf(kFirstRun)); });
+        const Texts held(guids.begin(), firstNew), kept(firstNew, guids.end());
+        EXPECT_GE(held.size(), 500U);
+        EXPECT_EQ(held, GuidsUpTo(held.size()));
+        // None is refused once the file has taken a batch, and those refused before are counted.
+        ASSERT_FALSE(keptForSure.empty());
+        EXPECT_EQ(kept, Texts(offered.end() - static_cast<std::ptrdiff_t>(std::min(kept.size(), offered.size())),
+                              offered.end()));
+        EXPECT_TRUE(std::includes(kept.begin(), kept.end(), keptForSure.begin(), keptForSure.end(), ByNumber));
+        if (const std::size_t refused = offered.size() - kept.size()) {
+            EXPECT_THAT(problems, Contains("ERROR [Event cache]: Failed to cache " + std::to_string(refused) +
+                                           " events: the events held in memory have reached 128 MiB"));
+        }
+    });
+}
+
+TEST_F(EventCache, AnEventsExtraTextIsHeldWithinTheBoundOnAnyNumberOfThreads)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+    // Extra texts that one thread allocates and another frees are what the threads' heaps would keep.
+    constexpr std::size_t kOffered = 512'000'000, kExtra = 60'000;
+    for (const int threads : {1, 4, 8, 32}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const int each = static_cast<int>(kOffered / kExtra / threads);
+        RunHost([&](Host& host) {
+            host.keepPictures = host.keepExtras = false;
+            for (int thread = 0; thread < threads; ++thread) {
+                host.site.Raise(each, [&, thread](int number) {
+                    Event event = WithPicture(thread * each + number);
+                    event.extra = std::string(kExtra, 'x');
+                    return event;
+                });
+            }
+            host.site.WaitForDelivery();
+            PellarHandleCacheEvents();
+            EXPECT_EQ(host.received.size(), std::size_t(threads) * each);
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            EXPECT_LT(usage.ru_maxrss, 192 * 1024) << "KiB at the peak";
+        });
+        std::filesystem::remove(CacheFile());
+    }
+}
+
+/// Counts the raw alarms that reach it while they last, and how many in all, each taking 300 ms.
+struct SlowAlarms {
+    static void Take(long, void*, char*, unsigned long, void* user)
+    {
+        auto& alarms = *static_cast<SlowAlarms*>(user);
+        ++alarms.calls;
+        ++alarms.running;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        --alarms.running;
+    }
+
+    std::atomic<int> calls{0};
+    std::atomic<int> running{0};
+};
+
+TEST_F(EventCache, AStopWaitsForTheLibrarysOwnCallbacksWhateverTheGatewayPromises)
+{
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        SlowAlarms alarms;
+        RegisterAlarmCallBack(SlowAlarms::Take, &alarms);
+        std::atomic<int> events{0};
+        host.duringCallback = [&] {
+            ++events;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            --events;
+        };
+        // Called as by a gateway that does not wait for its running calls when its callbacks are removed, and that
+        // makes one more call after its stop.
+        const auto [event, eventUser] = host.site.eventCallback.Installed();
+        const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+        const auto deliver = [&, event = event, eventUser = eventUser, alarm = alarm, alarmUser = alarmUser] {
+            Event raised = Numbered(0);
+            std::thread alarmThread([&] { alarm(1, nullptr, nullptr, 0, alarmUser); });
+            event(&raised.info, nullptr, eventUser);
+            alarmThread.join();
+        };
+        std::thread gateway(deliver);
+        WaitUntil([&] { return events == 1 && alarms.running == 1; });
+        EXPECT_TRUE(PellarUnInit());
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(alarms.running, 0);
+        gateway.join();
+
+        deliver();
+        EXPECT_EQ(host.received.size(), 1U);
+        EXPECT_EQ(alarms.calls, 1);
+        EXPECT_THAT(
+            host.log.TakeProblems(),
+            UnorderedElementsAre("ERROR pel: Failed to take a raw alarm that the gateway delivered after the library "
+                                 "was stopped",
+                                 "ERROR pel: Failed to take an event that the gateway delivered after the library was "
+                                 "stopped"));
+        UnRegisterAlarmCallBack(SlowAlarms::Take);
+    });
 }
 
 TEST_F(EventCache, AStopDuringAReplayWaitsForItAndLosesNothing)

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -162,6 +163,54 @@ TEST_F(Unload, AnUnloadWithoutTheStopNeitherHangsNorLosesQueuedEvents)
     for (int number = 0; number < kEvents; ++number)
         expected.push_back(std::to_string(number));
     EXPECT_EQ(replayed, expected);
+}
+
+/// The resident memory of this process, in bytes.
+std::size_t Resident()
+{
+    std::size_t pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(Unload, GivesBackWhatItMappedForEachLoad)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+#endif
+    const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
+    std::filesystem::remove(file);
+    const auto load = [this] {
+        const Library library;
+        library.Init();
+        site.Raise(400, [](int number) {
+            Simulator::Event event(std::to_string(number), "gate", "");
+            if (number % 2 != 0)
+                event.picture = std::string(30'000, 'p');
+            return event;
+        });
+        site.WaitForDelivery();
+        library.Find<decltype(pel::PellarHandleCacheEvents)>("_ZN3pel23PellarHandleCacheEventsEv")();
+        library.UnInit();
+        log.Take(); // Its lines are the test's, not the library's.
+    };
+    std::fflush(nullptr);
+    if (const pid_t child = fork(); child == 0) {
+        alarm(200);
+        // The heap and the loader settle in the first few.
+        for (int cycle = 0; cycle < 5; ++cycle)
+            load();
+        const std::size_t before = Resident();
+        for (int cycle = 0; cycle < 100; ++cycle)
+            load();
+        EXPECT_LT(Resident() - before, std::size_t{20} << 20) << "bytes that 100 loads added";
+        std::_Exit(testing::Test::HasFailure());
+    } else {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 } // namespace

@@ -18,7 +18,11 @@ struct GiveBack {
 };
 using PictureBytes = std::unique_ptr<char[], GiveBack>;
 
-/// An event that owns its pictures and its extra text. A picture for which there is no memory is left out.
+/// A text in held memory.
+using HeldText = std::basic_string<char, std::char_traits<char>, held::Allocator<char>>;
+
+/// An event that owns its pictures and its extra text, all in held memory. A picture for which there is no memory is
+/// left out.
 class CachedEvent : public VXR::struVxrEventInfo {
 public:
     /// All zero.
@@ -35,7 +39,7 @@ public:
     static std::size_t SizeOf(const struVxrEventInfo& source, const char* extraText);
     std::size_t Size() const { return sizeof(CachedEvent) + PicDataLen + IDCardPicDataLen + extra.size(); }
 
-    std::string extra;
+    HeldText extra;
 
 private:
     static PictureBytes CopyPicture(std::string_view bytes, char*& data, std::uint32_t& length);

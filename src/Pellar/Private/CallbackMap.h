@@ -32,6 +32,56 @@ private:
     const CallbackFrame* below;
 };
 
+/// The gateway's calls of the library's own callbacks. They are let in while the gateway is started, and a stop waits
+/// for those let in, whether the gateway waits for its running calls when its callbacks are removed or not.
+class GatewayCalls {
+public:
+    /// Counts a call for as long as it lasts. It is let in while the gateway is started.
+    class Call {
+    public:
+        explicit Call(GatewayCalls& calls) : calls(calls)
+        {
+            ++calls.running;
+            admitted = calls.open;
+        }
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+        ~Call()
+        {
+            if (--calls.running == 0 && !calls.open) {
+                {
+                    const std::lock_guard lock(calls.mutex);
+                }
+                calls.ended.notify_all();
+            }
+        }
+
+        explicit operator bool() const { return admitted; }
+
+    private:
+        GatewayCalls& calls;
+        bool admitted = false;
+    };
+
+    void Open() { open = true; }
+
+    /// From its start no call is let in. Returns once none runs any more.
+    void CloseAndWait()
+    {
+        open = false;
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return running == 0; });
+    }
+
+private:
+    /// Counted before `open` is read, and `open` cleared before they are counted, so that a stop either sees a call or
+    /// the call sees the stop.
+    std::atomic<int> running{0};
+    std::atomic<bool> open{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+};
+
 /// The host's callbacks of one kind, each with its user pointer, called in the order of their addresses. Nothing here
 /// waits for a callback except a removal, and that only for the calls of the callback that it removes: so a slow
 /// callback holds up no other, and a callback may change the callbacks of either kind.

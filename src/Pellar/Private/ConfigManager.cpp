@@ -38,6 +38,7 @@ bool CConfigManager::Init(const PellarInitParam& param)
         PELLAR_LOG(Error, "pel", "Failed to VXR_Init, error code: %d-%d", error.module, error.code);
         return false;
     }
+    gatewayCalls.Open();
     if (const int result = VXR::VXR_SetEventCallBack(VxrEventCallBack, this); result != 0)
         PELLAR_LOG(Debug, "pel", "Failed to VXR_SetEventCallBack, error code: %d", result);
     if (const int result = VXR::VXR_SetRawEventCallBack(VxrRawEventCallBack, this); result != 0)
@@ -60,6 +61,8 @@ bool CConfigManager::UnInit()
     VXR::VXR_SetEventCallBack(nullptr, nullptr);
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
     VXR::VXR_UnInit();
+    // The gateway need not wait for its running calls when its callbacks are removed, nor stop calling at once.
+    gatewayCalls.CloseAndWait();
     // Not left to the unload: that holds the loader's lock, which a thread that still has work to do may need.
     CEventHardDiskCacheManager::Instance().FlushAndStop();
     inited = false;
@@ -74,21 +77,36 @@ void CConfigManager::HandleCacheEvents()
     if (cacheEvents.exchange(false)) {
         WaitForAppends();
         // Afterwards every cached event is in the file or held, and this thread has the connection to itself.
-        disk.HandOver([this](struVxrEventInfo& event, const std::string& extra) { OnVxrEvent(&event, extra.c_str()); });
+        disk.HandOver([this](struVxrEventInfo& event, const HeldText& extra) { OnVxrEvent(&event, extra.c_str()); });
     }
     PELLAR_LOG(Info, "[Event cache]", " Cache events push finish .");
 }
 
 void CConfigManager::VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user)
 {
-    if (user)
-        static_cast<CConfigManager*>(user)->OnVxrEvent(event, extra);
+    if (!user)
+        return;
+    auto& manager = *static_cast<CConfigManager*>(user);
+    if (const GatewayCalls::Call call(manager.gatewayCalls); call)
+        manager.OnVxrEvent(event, extra);
+    else
+        RefuseLate("an event");
 }
 
 void CConfigManager::VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user)
 {
-    if (user)
-        static_cast<CConfigManager*>(user)->OnRawEvent(command, alarmer, info, length);
+    if (!user)
+        return;
+    auto& manager = *static_cast<CConfigManager*>(user);
+    if (const GatewayCalls::Call call(manager.gatewayCalls); call)
+        manager.OnRawEvent(command, alarmer, info, length);
+    else
+        RefuseLate("a raw alarm");
+}
+
+void CConfigManager::RefuseLate(const char* what)
+{
+    PELLAR_LOG(Error, "pel", "Failed to take %s that the gateway delivered after the library was stopped", what);
 }
 
 void CConfigManager::OnVxrEvent(struVxrEventInfo* event, const char* extra)

@@ -39,6 +39,9 @@ private:
     static void VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user);
     static void VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user);
 
+    /// What a call that the gateway makes after the stop brings is not taken, and is logged.
+    static void RefuseLate(const char* what);
+
     void OnVxrEvent(struVxrEventInfo* event, const char* extra);
     void OnRawEvent(long command, void* alarmer, char* info, unsigned long length);
 
@@ -49,6 +52,7 @@ private:
     void WaitForAppends();
 
     bool inited = false;
+    GatewayCalls gatewayCalls;
     CallbackMap<ACSEventCallBack> eventCallbacks;
     CallbackMap<AlarmCallBack> alarmCallbacks;
     std::atomic<bool> cacheEvents{true};

@@ -69,6 +69,13 @@ void Unmap(void* memory, std::size_t bytes) noexcept
 #endif
 }
 
+/// A piece that has its own mapping. Null if the system has no memory.
+Header* MapAlone(std::size_t bytes) noexcept
+{
+    void* memory = Map(bytes);
+    return memory ? new (memory) Header{nullptr, bytes} : nullptr;
+}
+
 // Under the address sanitizer all of a chunk but what is taken is poisoned, headers included, so that a read or write
 // past a piece is caught as it would be on the heap.
 
@@ -79,9 +86,13 @@ public:
     Chunks(const Chunks&) = delete;
     Chunks& operator=(const Chunks&) = delete;
 
-    void* Take(std::size_t bytes) noexcept
+    /// Null if the system has no memory.
+    Header* Take(std::size_t bytes) noexcept
     {
         const std::lock_guard lock(mutex);
+        // From the unload on no chunk is begun, so that none is left mapped.
+        if (closed)
+            return MapAlone(bytes);
         if (current && current->taken == 1) {
             used = kFirstPiece; // All of it is back: start again from its beginning.
         } else if (!current || used + bytes > kChunkBytes) {
@@ -109,6 +120,20 @@ public:
             const std::lock_guard lock(mutex);
             Keep(chunk);
         }
+    }
+
+    /// At the unload: gives back the chunks that hold nothing, and each of the others once nothing in it is held.
+    void Close() noexcept
+    {
+        // At a process's exit, Windows has ended the other threads first, and one may have ended in here: what the
+        // chunks hold then goes with the process.
+        const std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        closed = true;
+        Release(std::exchange(spare, nullptr));
+        if (current)
+            Retire(std::exchange(current, nullptr));
     }
 
 private:
@@ -140,7 +165,7 @@ private:
     /// map and unmap a chunk for each.
     void Keep(Chunk* chunk) noexcept
     {
-        if (!spare)
+        if (!spare && !closed)
             spare = chunk;
         else
             Release(chunk);
@@ -150,16 +175,28 @@ private:
     Chunk* current = nullptr;
     std::size_t used = 0;
     Chunk* spare = nullptr;
+    bool closed = false;
 };
 
-/// Made on first use and never destroyed: a piece may still be given back while the process exits, by the destructor of
-/// another static object or by a thread that is still at work. What it holds then goes with the process.
+/// Made on first use and never destroyed, its mutex included: a piece may still be taken or given back while the
+/// library is unloaded or the process exits, by the destructor of another static object or by a thread that is still
+/// at work.
 Chunks& TheChunks()
 {
     alignas(Chunks) static unsigned char storage[sizeof(Chunks)];
     static Chunks* const chunks = new (storage) Chunks;
     return *chunks;
 }
+
+/// Constant-initialised, so that it is destroyed after every static object that is made later, such as the ones that
+/// hold pieces, and so at the unload and the exit. It gives the chunks back to the system, which would otherwise keep
+/// them mapped after the unload; a chunk that still holds a piece goes once that is given back.
+struct CloseAtUnload {
+    constexpr CloseAtUnload() = default;
+    CloseAtUnload(const CloseAtUnload&) = delete;
+    CloseAtUnload& operator=(const CloseAtUnload&) = delete;
+    ~CloseAtUnload() { TheChunks().Close(); }
+} closeAtUnload;
 
 } // namespace
 
@@ -168,18 +205,10 @@ void* Take(std::size_t size) noexcept
     if (size > static_cast<std::size_t>(-1) - sizeof(Header) - kAlignment)
         return nullptr;
     const std::size_t bytes = Aligned(sizeof(Header) + size);
-    Header* header = nullptr;
-    if (bytes >= kAloneFrom) {
-        void* memory = Map(bytes);
-        if (!memory)
-            return nullptr;
-        header = new (memory) Header{nullptr, bytes};
-    } else {
-        header = static_cast<Header*>(TheChunks().Take(bytes));
-        if (!header)
-            return nullptr;
-        ASAN_UNPOISON_MEMORY_REGION(header + 1, size);
-    }
+    Header* header = bytes >= kAloneFrom ? MapAlone(bytes) : TheChunks().Take(bytes);
+    if (!header)
+        return nullptr;
+    ASAN_UNPOISON_MEMORY_REGION(header + 1, size);
     ASAN_POISON_MEMORY_REGION(header, sizeof(Header));
     return header + 1;
 }

@@ -5,11 +5,12 @@
 
 namespace pel {
 
-/// Memory for what the cache holds on its way from the gateway's threads to the file: records and their pictures.
-/// A gateway thread takes it, and the writer or the replay gives it back. From the heap, what one thread allocates and
-/// another frees stays with the allocating thread's arena, so that a few gateway threads could keep many times what is
-/// held. This memory is mapped from the system in chunks, and a chunk goes back to the system once nothing in it is
-/// held, whichever threads took and gave back; what is large is mapped alone. Any thread may call.
+/// Memory for what the cache holds on its way from the gateway's threads to the file: records, their pictures and their
+/// extra texts. A gateway thread takes it, and the writer or the replay gives it back. From the heap, what one thread
+/// allocates and another frees stays with the allocating thread's arena, so that a few gateway threads could keep many
+/// times what is held. This memory is mapped from the system in chunks, and a chunk goes back to the system once
+/// nothing in it is held, whichever threads took and gave back; what is large is mapped alone. From the unload on, no
+/// chunk is kept for later: each goes back once nothing in it is held. Any thread may call.
 namespace held {
 
 /// Null if the system has no memory.

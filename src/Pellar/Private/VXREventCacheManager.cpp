@@ -113,9 +113,10 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
         if (fits())
             return true;
     }
-    // The worker shortens the file's rest.
+    // The worker shortens the file's rest. After a stop that left events held, it is the refusal that starts it again.
     if (refused++ == 0)
         WakeWorker();
+    Start();
     return false;
 }
 
@@ -156,7 +157,7 @@ void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Recei
         heldGuids.insert(TextIn(record.Guid));
 
     std::unordered_set<std::string> delivered;
-    CEventCacheOperate::Instance().ReplayAndDelete([&](VXR::struVxrEventInfo& event, const std::string& extra) {
+    CEventCacheOperate::Instance().ReplayAndDelete([&](VXR::struVxrEventInfo& event, const HeldText& extra) {
         if (!heldGuids.empty() && heldGuids.count(TextIn(event.Guid)) != 0)
             delivered.emplace(TextIn(event.Guid));
         receive(event, extra);

@@ -34,7 +34,7 @@ private:
 /// for a file that works, and has its event refused by one that fails.
 class CEventHardDiskCacheManager : Groundel::CNonThreadSafe {
 public:
-    /// Records and pictures, queued or held, in all.
+    /// Records with their pictures and extra texts, queued or held, in all.
     static constexpr std::size_t kHeldBytes = std::size_t{128} << 20;
 
     static CEventHardDiskCacheManager& Instance();
@@ -43,7 +43,7 @@ public:
 
     /// Whether a record of this size stays within the bound. While the file takes what it is given, this waits for the
     /// save that makes room; after a failed save, it refuses at once. A refusal is counted, and logged when its run
-    /// ends.
+    /// ends; like a queued record, it starts the threads unless they run, so that the file is tried again.
     bool Accepts(std::size_t size);
 
     /// Queues the record and starts the threads unless they run or are being stopped. Called by one thread at a time,

@@ -20,7 +20,7 @@ namespace pel {
 /// into a damaged file.
 class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
 public:
-    using Receiver = std::function<void(VXR::struVxrEventInfo& event, const std::string& extra)>;
+    using Receiver = std::function<void(VXR::struVxrEventInfo& event, const HeldText& extra)>;
 
     /// Stores the batch in one transaction and returns true, or returns false and stores none of it: then the file is
     /// locked, full, failing, or damaged beyond a copy. A row that fails on its own, such as one whose `Guid` is stored
