@@ -1098,9 +1098,10 @@ testing::Matcher<std::string> Kept(const std::string& reason, const std::string&
            "; it is kept as CacheEventTmp.unreadable";
 }
 
+/// For a reason that starts so.
 testing::Matcher<std::string> Copied(const std::string& reason, const std::string& unread)
 {
-    return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason + "; "),
+    return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason),
                  EndsWith(" cached events were copied from it to a new file, and " + unread +
                           " cached events in it could not be read; it is kept as CacheEventTmp.unreadable"));
 }
@@ -1177,7 +1178,8 @@ std::vector<Damage> Damages()
              Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
          },
          {},
-         [](std::size_t lost) { return Contains(Copied("it is damaged", std::to_string(lost))); },
+         // The index is found stale before the first row reaches the host.
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
          {aside}},
         {"CutShort",
          [] {

@@ -21,20 +21,9 @@ using Tabulix::CSQLite3Recordset;
 constexpr const char* kCountTables =
     "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE ACCAlarmCache(Guid VARCHAR(64) NOT NULL UNIQUE PRIMARY KEY,iEventType INTEGER DEFAULT(-1),"
-    "iEventState INTEGER,iTimeOut INTEGER,DevIndexCode VARCHAR(256),SubDevIndexCode VARCHAR(256),tmTime VARCHAR(32),"
-    "Desc VARCHAR(256),PicDataLen INTEGER,PicData TEXT,IDCardPicDataLen INTEGER,IDCardPicData TEXT,ExtInfo TEXT);"
-    R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);)";
-
-constexpr const char* kInsertEvent =
-    "INSERT INTO ACCAlarmCache ('Guid','iEventType','iEventState','iTimeOut','DevIndexCode','SubDevIndexCode',"
-    "'tmTime','Desc','PicDataLen','PicData','IDCardPicDataLen','IDCardPicData', 'ExtInfo') "
-    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-// A new file is made so, and a file whose header says otherwise is copied before anything is written into it.
 constexpr std::uint32_t kPageSize = 4096;
-constexpr const char* kFileFormat = "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'";
+
+constexpr std::size_t kSchemaFormat = 44;
 
 /// A field of a SQLite file's header, big-endian, with the value that this library writes.
 struct HeaderField {
@@ -51,7 +40,7 @@ constexpr HeaderField kHeaderFields[] = {
     {"largest payload fraction", 21, 1, 64},
     {"smallest payload fraction", 22, 1, 32},
     {"leaf payload fraction", 23, 1, 32},
-    {"schema format", 44, 4, 4},
+    {"schema format", kSchemaFormat, 4, 4},
     {"largest root page of auto-vacuum", 52, 4, 0},
     {"text encoding", 56, 4, 1},
     {"incremental vacuum", 64, 4, 0},
@@ -69,25 +58,11 @@ std::string Unusable(const Tabulix::CSQlite3Error& error)
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 
-template <class... Value>
-void Insert(Tabulix::CSQLite3Statement& statement, const Value&... values)
+std::int64_t Found(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
-    int parameter = 0;
-    (statement.Bind(++parameter, values), ...);
-    statement.Execute();
-}
-
-void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
-{
-    Insert(statement, TextIn(event.Guid), event.iEventType, event.iEventState, event.iTimeOut,
-           TextIn(event.DevIndexCode), TextIn(event.SubDevIndexCode), TextIn(event.tmTime), TextIn(event.Desc),
-           event.PicDataLen, event.Picture(), event.IDCardPicDataLen, event.IdCardPicture(), event.extra);
-}
-
-void CreateTableIn(Tabulix::CSQLite3Conn& connection)
-{
-    connection.Execute(kFileFormat);
-    connection.Execute(kCreateTable);
+    CSQLite3Recordset rows;
+    connection.Execute(query, rows);
+    return rows.IsEnd() ? 0 : rows.GetInt(0);
 }
 
 /// Why the header of the open file does not say what this library writes, or nothing for an empty file. Its page count
@@ -123,6 +98,10 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
             value = value << 8 | header[at];
         return value;
     };
+    // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
+    // schema the format 0.
+    if (number(kSchemaFormat, 4) == 0 && Found(connection, "SELECT count(*) FROM sqlite_master") == 0)
+        return {};
     for (const HeaderField& field : kHeaderFields) {
         if (number(field.offset, field.width) != field.value)
             return "its header gives another " + std::string(field.name) + " than this library writes";
@@ -134,8 +113,9 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
 
 /// Hands over the rows of a file that has shown no damage, in one scan in rowid order, and deletes what the host has
 /// had once a second, so that a crash hands that second over again at most. It stops at the first sign of damage,
-/// before the row that shows it reaches the host: a read that fails so, a row out of turn (rowids are given in turn
-/// and deleted only from the front), or an index that names another number of rows than the table holds.
+/// before the row that shows it reaches the host: a read that fails so, a row without a `Guid`, or one out of turn
+/// (rowids are given in turn and deleted only from the front). Before the first row, each index must name as many
+/// rows as lie between the table's ends, and the same lowest and highest; the scan must then reach each of them.
 class Replay {
 public:
     enum class End { Done, Failed, Damaged };
@@ -147,8 +127,8 @@ public:
     End Run()
     {
         const auto error = CEventCacheDBConn::Attempt([&] {
-            if (Scan())
-                CrossCheck();
+            if (Witnessed() && Scan() && last != highest)
+                damage = "its rows end before the last that its indexes name";
         });
         if (error) {
             CEventCacheDBConn::LogError(*error);
@@ -166,14 +146,48 @@ public:
         return damage.empty() ? End::Done : End::Damaged;
     }
 
-    /// The newest row that the host has had.
-    std::optional<std::int64_t> Last() const { return last; }
+    /// The rows that the host has had.
+    std::optional<Had> HostHad() const
+    {
+        return last ? std::optional(Had{*lowest, *last}) : std::nullopt;
+    }
 
     /// What showed the damage.
     const std::string& Damage() const { return damage; }
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    /// Whether the table's ends and both indexes agree. Throws a failure.
+    bool Witnessed()
+    {
+        const auto end = [&](const char* order) -> std::optional<std::int64_t> {
+            CSQLite3Recordset rows;
+            connection.Execute("SELECT rowid FROM ACCAlarmCache ORDER BY rowid" + std::string(order) + " LIMIT 1",
+                               rows);
+            return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
+        };
+        lowest = end("");
+        highest = end(" DESC");
+        const std::uint64_t held =
+            lowest && highest ? static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest) + 1 : 0;
+        for (const char* index : kIndexes) {
+            CSQLite3Recordset rows;
+            connection.Execute("SELECT count(*), min(rowid), max(rowid) FROM ACCAlarmCache INDEXED BY \"" +
+                                   std::string(index) + '"',
+                               rows);
+            const auto named = static_cast<std::uint64_t>(rows.GetInt(0));
+            if (named != held) {
+                damage = "its index " + std::string(index) + " names " + std::to_string(named) +
+                         " cached events where its table holds " + std::to_string(held);
+            } else if (named > 0 && (rows.GetInt(1) != *lowest || rows.GetInt(2) != *highest)) {
+                damage = "its index " + std::string(index) + " names other cached events than its table holds";
+            }
+            if (!damage.empty())
+                return false;
+        }
+        return true;
+    }
 
     /// True at the end of the table; false at a sign of damage. Throws a failure.
     bool Scan()
@@ -182,16 +196,17 @@ private:
         for (;;) {
             CSQLite3Recordset rows;
             connection.Execute(
-                kSelectEvents + (last ? " WHERE rowid > " + std::to_string(*last) : "") + " ORDER BY rowid", rows);
-            for (std::optional<EventReader> reader; !rows.IsEnd(); rows.Next()) {
-                if (!reader)
-                    reader.emplace(rows);
-                const std::int64_t row = reader->Row();
-                if (last && (*last == std::numeric_limits<std::int64_t>::max() || row != *last + 1)) {
+                SelectRows() + (last ? " WHERE rowid > " + std::to_string(*last) : "") + " ORDER BY rowid", rows);
+            for (EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
+                const std::int64_t row = reader.Row();
+                if (last ? *last == std::numeric_limits<std::int64_t>::max() || row != *last + 1 : row != lowest) {
                     damage = "its rows are out of turn";
                     return false;
                 }
-                reader->ReadEvent(event);
+                if (!reader.ReadEvent(event)) {
+                    damage = "a row of it has no Guid";
+                    return false;
+                }
                 receive(event);
                 last = row;
                 ++kept;
@@ -204,20 +219,6 @@ private:
             if (!Forget())
                 return false;
             forgetAt = Clock::now() + kForgetEvery;
-        }
-    }
-
-    /// Each index holds every row.
-    void CrossCheck()
-    {
-        for (const char* index : kIndexes) {
-            CSQLite3Recordset rows;
-            connection.Execute("SELECT count(*) FROM ACCAlarmCache INDEXED BY \"" + std::string(index) + '"', rows);
-            if (const std::int64_t named = rows.GetInt(0); static_cast<std::uint64_t>(named) != kept) {
-                damage = "its index " + std::string(index) + " names " + std::to_string(named) +
-                         " cached events where its table holds " + std::to_string(kept);
-                return;
-            }
         }
     }
 
@@ -248,10 +249,11 @@ private:
     const std::function<void(CachedEvent&)> receive;
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
 
-    std::optional<std::int64_t> last; ///< The newest row that the host has had.
-    std::uint64_t kept = 0;           ///< Rows that the host has had and the file still holds.
-    std::uint32_t refusals = 0;       ///< Deletes that the file has refused.
-    std::string damage;               ///< What showed damage; empty while none has.
+    std::optional<std::int64_t> lowest, highest; ///< The table's ends.
+    std::optional<std::int64_t> last;            ///< The newest row that the host has had.
+    std::uint64_t kept = 0;                      ///< Rows that the host has had and the file still holds.
+    std::uint32_t refusals = 0;                  ///< Deletes that the file has refused.
+    std::string damage;                          ///< What showed damage; empty while none has.
 };
 
 } // namespace
@@ -271,9 +273,13 @@ CEventCacheOperate::Ready CEventCacheOperate::Open()
             if (!unusable.empty())
                 return;
             CreateUpdateDB();
-            foreign = !HasOurColumns(connection);
+            // A table of thirteen columns is ours: only damage gives them other names.
+            const Names columns = ColumnsOf(connection);
+            foreign = columns.size() != OurColumns().size();
             if (foreign)
                 unusable = "its table ACCAlarmCache has other columns";
+            else if (columns != OurColumns())
+                unusable = "the definition of its table ACCAlarmCache is damaged";
         });
         if (error && error->IsTransient()) {
             if (!error->IsBusy())
@@ -310,7 +316,12 @@ bool CEventCacheOperate::CreateUpdateDB()
 
 bool CEventCacheOperate::CreateDB()
 {
-    CreateTableIn(CEventCacheDBConn::Instance());
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    const auto error = CEventCacheDBConn::Attempt([&] { connection.Execute(CreateTable()); });
+    if (error) {
+        CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
+        throw *error;
+    }
     return true;
 }
 
@@ -326,7 +337,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         Tabulix::CSQLite3Statement statement;
         auto error = CEventCacheDBConn::ErrorOf([&] {
             connection.Begin();
-            statement = connection.Prepare(kInsertEvent);
+            statement = connection.Prepare(InsertEvent());
         });
         for (auto event = batch.begin(); !error && event != batch.end(); ++event) {
             error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
@@ -350,7 +361,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     }
 }
 
-bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::int64_t> after)
+bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
@@ -362,14 +373,14 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::i
     CEventCacheDBConn::Remove(copy, ignored);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    SalvageReader reader(CEventCacheDBConn::Path(), after);
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
     std::uint64_t copied = 0;
     const auto failure = CEventCacheDBConn::ErrorOf([&] {
         Tabulix::CSQLite3Conn target;
         target.Open(copy, true, "");
-        CreateTableIn(target);
+        target.Execute(CreateTable());
         target.Begin();
-        Tabulix::CSQLite3Statement insert = target.Prepare(kInsertEvent);
+        Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
         reader.Run([&](CachedEvent& event) {
             const auto error = CEventCacheDBConn::Attempt([&] { InsertEvent(insert, event); });
             if (error && !error->IsConstraint())
@@ -387,11 +398,11 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::i
         reason, std::to_string(copied) + " cached events were copied from it to a new file, and " + reader.Unread());
 }
 
-void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<std::int64_t> after,
+void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<Had> had,
                                          const std::function<void(CachedEvent&)>& receive)
 {
     CEventCacheDBConn::Instance().Close();
-    SalvageReader reader(CEventCacheDBConn::Path(), after);
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
     CEventCacheDBConn::ErrorOf([&] { reader.Run(receive); });
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it as "
@@ -425,9 +436,9 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
             connection.Close();
             return;
         case Replay::End::Damaged:
-            if (!replaced && Salvage(replay.Damage(), replay.Last()))
+            if (!replaced && Salvage(replay.Damage(), replay.HostHad()))
                 continue;
-            HandOverInPlace(replay.Damage(), replay.Last(), hand);
+            HandOverInPlace(replay.Damage(), replay.HostHad(), hand);
             return;
         }
     }

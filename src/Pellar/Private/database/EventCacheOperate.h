@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Pellar/Private/CachedEvent.h>
+#include <Pellar/Private/database/CacheRows.h>
 
 #include <Groundel/Singleton.h>
 
@@ -43,13 +44,13 @@ private:
     static bool CreateUpdateDB();
     static bool CreateDB();
 
-    /// Copies the rows after `after` that can be read into a new file, which takes the file's place; the damaged file
+    /// Copies the rows but those that the host has had that can be read into a new file, which takes the file's place; the damaged file
     /// is put aside. False if the file stays, with its connection closed.
-    bool Salvage(const std::string& reason, std::optional<std::int64_t> after);
+    bool Salvage(const std::string& reason, std::optional<Had> had);
 
-    /// Where no copy can be made: hands over the rows after `after` that can be read, straight from the file, which
-    /// stays.
-    void HandOverInPlace(const std::string& reason, std::optional<std::int64_t> after,
+    /// Where no copy can be made: hands over the rows but those that the host has had that can be read, straight from
+    /// the file, which stays.
+    void HandOverInPlace(const std::string& reason, std::optional<Had> had,
                          const std::function<void(CachedEvent&)>& receive);
 
     bool opened = false;
