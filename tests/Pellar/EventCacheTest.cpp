@@ -807,7 +807,8 @@ Texts ReadableUpTo(int highest, const std::string& columns = "Guid")
     Texts guids;
     for (int row = 1; row <= highest; ++row) {
         sqlite3_bind_int(select, 1, row);
-        if (sqlite3_step(select) == SQLITE_ROW)
+        // A row without a `Guid` is no event.
+        if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) != SQLITE_NULL)
             guids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
         sqlite3_reset(select);
     }
@@ -1092,10 +1093,11 @@ bool HoldsNothingAside()
 constexpr int kLeft = 2000, kNew = 100;
 
 // The lines below name the files in the host's folder without the folder.
-testing::Matcher<std::string> Kept(const std::string& reason, const std::string& done = "")
+testing::Matcher<std::string> Kept(const std::string& reason, const std::string& done = "",
+                                   const std::string& aside = "CacheEventTmp.unreadable")
 {
     return "ERROR Event cache: Failed to use the cache file, since " + reason + (done.empty() ? "" : "; " + done) +
-           "; it is kept as CacheEventTmp.unreadable";
+           "; it is kept as " + aside;
 }
 
 /// For a reason that starts so.
@@ -1104,6 +1106,31 @@ testing::Matcher<std::string> Copied(const std::string& reason, const std::strin
     return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason),
                  EndsWith(" cached events were copied from it to a new file, and " + unread +
                           " cached events in it could not be read; it is kept as CacheEventTmp.unreadable"));
+}
+
+/// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
+std::vector<std::streamoff> CellsOf(int page)
+{
+    const std::string bytes = Contents(CacheFile());
+    const std::streamoff start = OffsetOf(page), header = start + (page == 1 ? 100 : 0);
+    const auto at = [&](std::streamoff offset) { return static_cast<unsigned char>(bytes.at(offset)); };
+    std::vector<std::streamoff> cells;
+    for (int cell = 0; cell < (at(header + 3) << 8 | at(header + 4)); ++cell)
+        cells.push_back(start + (at(header + 8 + 2 * cell) << 8 | at(header + 9 + 2 * cell)));
+    return cells;
+}
+
+/// The two bytes of a varint of a rowid from 128 to 16383.
+std::string TwoByteVarint(int value)
+{
+    return {static_cast<char>(0x80 | value >> 7), static_cast<char>(value & 0x7F)};
+}
+
+/// A leaf of the table from its middle.
+int MiddleLeaf()
+{
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    return leaves.at(leaves.size() / 2);
 }
 
 /// Something wrong with a file of about `kLeft` events that an earlier run left, or with its place, made for real.
@@ -1121,6 +1148,8 @@ struct Damage {
     /// Whether it is put aside as it was, before anything is written into it.
     bool untouched = false;
     bool asRoot = false;
+    /// What the host is handed of the readable rows, where damage has moved one.
+    std::function<Texts(Texts readable)> handed = [](Texts readable) { return readable; };
 };
 
 void PrintTo(const Damage& damage, std::ostream* out)
@@ -1200,6 +1229,80 @@ std::vector<Damage> Damages()
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
         differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        // A file put aside never replaces another.
+        {"SecondFilePutAside",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             std::ofstream(Aside()) << "a file put aside before";
+         },
+         header(18, "\x03"),
+         only(Kept("its header gives another write version than this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read",
+                   aside + ".2")),
+         {aside, aside + ".2"}},
+        // No witness is believed alone: the scan's first row, one route to a row, the schema's text.
+        {"MisdirectedWriteOverTheFirstLeaf",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+             Overwrite(CacheFile(), OffsetOf(leaves.front()),
+                       Contents(CacheFile()).substr(OffsetOf(leaves.back()), PageSize()));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
+         {aside}},
+        {"RowidOfACellRewritten",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             // The second cell of a leaf from the middle is given the rowid of the first.
+             const std::streamoff cell = CellsOf(MiddleLeaf()).at(1) + 1;
+             const std::string bytes = Contents(CacheFile());
+             const int row = (bytes.at(cell) & 0x7F) << 7 | (bytes.at(cell + 1) & 0x7F);
+             Overwrite(CacheFile(), cell, TwoByteVarint(row - 1));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its rows are out of turn; ", std::to_string(lost))); },
+         {aside},
+         true,
+         false,
+         false,
+         // A lookup of either rowid does not reach it, and the scan does.
+         [](Texts) { return GuidsUpTo(kLeft); }},
+        {"RowThatTheIndexesNameAndTheTableLacks",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             // The leaf forgets its last cell.
+             const std::streamoff count = OffsetOf(MiddleLeaf()) + 3;
+             const std::string bytes = Contents(CacheFile());
+             const int cells = static_cast<unsigned char>(bytes.at(count)) << 8 | static_cast<unsigned char>(bytes.at(count + 1));
+             Overwrite(CacheFile(), count, {static_cast<char>((cells - 1) >> 8), static_cast<char>((cells - 1) & 0xFF)});
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its rows are out of turn; ", std::to_string(lost))); },
+         {aside}},
+        {"RowWithoutAGuid",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL "
+                            "UNIQUE', 'UNIQUE') WHERE name = 'ACCAlarmCache'");
+             Outsider().Run("UPDATE ACCAlarmCache SET Guid = NULL WHERE rowid = 1000");
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'UNIQUE', "
+                            "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("a row of it has no Guid; ", std::to_string(lost))); },
+         {aside}},
+        {"DamagedCreateText",
+         leave,
+         [] {
+             const std::string bytes = Contents(CacheFile());
+             Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
+         },
+         only(Kept("the definition of its table ACCAlarmCache is damaged",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside},
+         true,
+         true},
         differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
         {"OtherPageSize",
          [] {
@@ -1238,7 +1341,10 @@ std::vector<Damage> Damages()
          {"CacheEventTmp-journal.unreadable"}},
         {"SecondName",
          leave,
-         [] { std::filesystem::create_hard_link(CacheFile(), CacheFile() + ".elsewhere"); },
+         [] {
+             chmod(CacheFile().c_str(), 0644);
+             std::filesystem::create_hard_link(CacheFile(), CacheFile() + ".elsewhere");
+         },
          only(Kept("it has another name as well")),
          {"CacheEventTmp.elsewhere", aside},
          false,
@@ -1254,6 +1360,15 @@ std::vector<Damage> Damages()
          false,
          true,
          true},
+        {"FolderInTheCopysPlace",
+         leave,
+         [] {
+             std::filesystem::create_directory(CacheFile() + ".salvaged");
+             std::ofstream(CacheFile() + ".salvaged/notes") << "someone's";
+         },
+         only("ERROR Event cache: Failed to use the copy of the cache file, since CacheEventTmp.salvaged is a folder; "
+              "it is kept as CacheEventTmp.salvaged.unreadable"),
+         {"CacheEventTmp.salvaged.unreadable"}},
         // A copy that a stop left before it took the file's place.
         {"UnfinishedCopyBesideTheFile", leave,
          [] {
@@ -1282,6 +1397,8 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     if (damage.change)
         damage.change();
     const std::string damaged = Contents(CacheFile());
+    const mode_t mode = ModeOf(CacheFile());
+    const Texts handed = damage.handed(readable);
     Texts logged = ProblemsOf([&](Host& host) {
         host.site.Raise(kNew, [](int number) { return Numbered(kLeft + 100 + number); });
         host.site.WaitForDelivery();
@@ -1290,11 +1407,12 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     });
     if (damage.untouched) {
         EXPECT_EQ(Contents(Aside()), damaged);
-        EXPECT_EQ(ModeOf(Aside()), 0600U);
+        // What is not ours is only renamed.
+        EXPECT_EQ(ModeOf(Aside()), damage.ours ? 0600U : mode);
     }
     for (std::string& line : ProblemsOf([&](Host& host) {
              PellarHandleCacheEvents();
-             Texts expected = readable;
+             Texts expected = handed;
              for (int number = 0; number < kNew; ++number)
                  expected.push_back(GuidOf(kLeft + 100 + number));
              EXPECT_EQ(host.Guids(), expected);
@@ -1304,7 +1422,7 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     logged.erase(std::remove_if(logged.begin(), logged.end(),
                                 [](const std::string& line) { return line.rfind(kDatabaseError, 0) == 0; }),
                  logged.end());
-    EXPECT_THAT(logged, damage.logged(damage.ours ? kLeft - readable.size() : 0));
+    EXPECT_THAT(logged, damage.logged(damage.ours ? kLeft - handed.size() : 0));
     Texts left = damage.left;
     std::sort(left.begin(), left.end());
     EXPECT_EQ(Names(), left);

@@ -103,7 +103,7 @@ public:
         at = column;
         CSQLite3Recordset& found = rows[at];
         const std::string& name = Quoted(columns[static_cast<std::size_t>(at)]);
-        return !Damage([&] { file.Execute("SELECT " + name + " IS NULL, " + name + where, found); }) &&
+        return !Damage([&] { file.Execute("SELECT typeof(" + name + ") = 'null', " + name + where, found); }) &&
                !found.IsEnd();
     }
     std::int64_t Int() { return rows[at].GetInt(1); }
@@ -195,10 +195,18 @@ Names ColumnsOf(Tabulix::CSQLite3Conn& connection)
 
 std::string SelectRows(const Names& columns)
 {
-    std::string select = "SELECT rowid, " + Quoted(columns.at(0)) + " IS NULL";
+    // SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
+    std::string select = "SELECT rowid, typeof(" + Quoted(columns.at(0)) + ") = 'null'";
     for (const std::string& column : columns)
         select += ", " + Quoted(column);
     return select + " FROM ACCAlarmCache";
+}
+
+std::string EventReader::Guid() const
+{
+    char guid[sizeof VXR::struVxrEventInfo::Guid] = {};
+    rows.GetString(2).copy(guid, sizeof guid);
+    return std::string(TextIn(guid));
 }
 
 bool EventReader::ReadEvent(CachedEvent& event) const
@@ -237,21 +245,34 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
     const auto more = [&] { return next < candidates.size(); };
     std::vector<std::int64_t> scanned; // The rowids that the scan reached in turn.
     const std::string select = SelectRows(columns);
-    while (more()) {
+    // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
+    // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
+    // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
+    std::optional<std::int64_t> hostsRow;
+    bool inHostsRun = had.has_value(), hostsSeen = false;
+    for (bool fromStart = true; more(); fromStart = false) {
         // A scan reads on for as long as it gives the rows asked for; a row that it passes over is asked for alone, and
         // so is the one at which it fails. A row that it meets out of turn is a row too.
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
-            file.Execute(select + WhereRow(">=", candidates[next].row) + " ORDER BY rowid", rows);
-            for (; !rows.IsEnd() && more(); rows.Next()) {
-                const std::int64_t row = EventReader(rows).Row();
+            file.Execute(select + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid", rows);
+            for (const EventReader reader(rows); !rows.IsEnd() && more(); rows.Next()) {
+                const std::int64_t row = reader.Row();
+                if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
+                    given.emplace(reader.Guid());
+                    hostsRow = row;
+                    hostsSeen = row == had->last;
+                    inHostsRun = !hostsSeen;
+                    continue;
+                }
+                inHostsRun = false;
                 while (more() && candidates[next].row < row)
                     ReadAlone(candidates[next++]);
                 const bool inTurn = more() && candidates[next].row == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
-                if (inTurn || !(had && had->Holds(row))) {
-                    if (EventReader(rows).ReadEvent(event))
+                if (inTurn || hostsSeen || !had->Holds(row)) {
+                    if (reader.ReadEvent(event))
                         Give();
                     else
                         unreadable += inTurn;
@@ -264,6 +285,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
             while (more())
                 ReadAlone(candidates[next++]);
         });
+        inHostsRun = false;
         if (failed && more())
             ReadAlone(candidates[next++]);
     }

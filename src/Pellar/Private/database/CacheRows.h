@@ -79,6 +79,9 @@ public:
     /// The key of the current row.
     std::int64_t Row() const { return rows.GetInt(0); }
 
+    /// The `Guid` of the current row, as `ReadEvent` gives it.
+    std::string Guid() const;
+
 private:
     Tabulix::CSQLite3Recordset& rows;
 };
