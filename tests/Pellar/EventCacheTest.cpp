@@ -983,6 +983,31 @@ TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
     EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
 }
 
+/// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
+std::vector<std::streamoff> CellsOf(int page)
+{
+    const std::string bytes = Contents(CacheFile());
+    const std::streamoff start = OffsetOf(page), header = start + (page == 1 ? 100 : 0);
+    const auto at = [&](std::streamoff offset) { return static_cast<unsigned char>(bytes.at(offset)); };
+    std::vector<std::streamoff> cells;
+    for (int cell = 0; cell < (at(header + 3) << 8 | at(header + 4)); ++cell)
+        cells.push_back(start + (at(header + 8 + 2 * cell) << 8 | at(header + 9 + 2 * cell)));
+    return cells;
+}
+
+/// The two bytes of a varint of a rowid from 128 to 16383.
+std::string TwoByteVarint(int value)
+{
+    return {static_cast<char>(0x80 | value >> 7), static_cast<char>(value & 0x7F)};
+}
+
+/// A leaf of the table from its middle.
+int MiddleLeaf()
+{
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    return leaves.at(leaves.size() / 2);
+}
+
 class EventCacheRandomDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
@@ -1010,6 +1035,68 @@ TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheRandomDamage, testing::Range(1U, 21U));
+
+/// The `Guid` of each row that any route reaches: a lookup of each rowid up to `highest`, or a scan in the table's
+/// order from either end for as far as it reads.
+std::set<std::string> ReachableUpTo(int highest)
+{
+    const Texts byRowid = ReadableUpTo(highest);
+    std::set<std::string> guids(byRowid.begin(), byRowid.end());
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(connection, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    for (const std::string order : {"", " DESC"}) {
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(connection, ("SELECT Guid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid" + order).c_str(),
+                           -1, &scan, nullptr);
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            if (sqlite3_column_type(scan, 0) != SQLITE_NULL)
+                guids.emplace(reinterpret_cast<const char*>(sqlite3_column_text(scan, 0)));
+        }
+        sqlite3_finalize(scan);
+    }
+    sqlite3_close(connection);
+    return guids;
+}
+
+class EventCacheMisplacedDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
+
+/// Pages written over others and cells given another rowid: every row that a scan or a lookup reaches comes once.
+TEST_P(EventCacheMisplacedDamage, CostsOnlyTheRowsThatNoRouteReaches)
+{
+    constexpr int kStored = 5000;
+    LeaveBehind(kStored);
+    const std::streamoff page = PageSize();
+    const int pages = static_cast<int>(std::filesystem::file_size(CacheFile()) / page);
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    std::mt19937 random(GetParam());
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    // Page 1 holds the schema: a page written over it puts the whole file aside, which is tried elsewhere.
+    for (int write = 0; write < 2; ++write)
+        Overwrite(CacheFile(), OffsetOf(any(2, pages)), Contents(CacheFile()).substr(OffsetOf(any(2, pages)), page));
+    for (int rewrite = 0; rewrite < 2; ++rewrite) {
+        const std::vector<std::streamoff> cells = CellsOf(leaves.at(any(0, static_cast<int>(leaves.size()) - 1)));
+        const std::streamoff rowid = cells.at(any(0, static_cast<int>(cells.size()) - 1)) + 1;
+        // Only a rowid of two bytes, so that the cell keeps its length.
+        if (Contents(CacheFile()).at(rowid) & 0x80)
+            Overwrite(CacheFile(), rowid, TwoByteVarint(any(128, kStored)));
+    }
+    const std::set<std::string> reachable = ReachableUpTo(kStored);
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts delivered = host.Guids();
+        const std::set<std::string> once(delivered.begin(), delivered.end()), made = [] {
+            const Texts all = GuidsUpTo(kStored);
+            return std::set<std::string>(all.begin(), all.end());
+        }();
+        EXPECT_EQ(once.size(), delivered.size());
+        EXPECT_TRUE(std::includes(made.begin(), made.end(), once.begin(), once.end()));
+        EXPECT_TRUE(std::includes(once.begin(), once.end(), reachable.begin(), reachable.end()));
+    });
+    ExpectNextRunToReplay({});
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventCacheMisplacedDamage, testing::Range(1U, 21U));
 
 TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
 {
@@ -1045,7 +1132,10 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
                     had.count = static_cast<int>(count);
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
-                if (now() - start > kKilledAfter)
+                // Killed at a moment at which the file still holds the last event that the host has had: on a busy
+                // machine the delete of what it has had may take the moment, and then nothing would come again.
+                if (now() - start > kKilledAfter && had.count > 0 &&
+                    !Outsider().Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '"s + had.guids[had.count - 1] + "'").empty())
                     raise(SIGKILL);
             };
             PellarHandleCacheEvents();
@@ -1106,31 +1196,6 @@ testing::Matcher<std::string> Copied(const std::string& reason, const std::strin
     return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason),
                  EndsWith(" cached events were copied from it to a new file, and " + unread +
                           " cached events in it could not be read; it is kept as CacheEventTmp.unreadable"));
-}
-
-/// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
-std::vector<std::streamoff> CellsOf(int page)
-{
-    const std::string bytes = Contents(CacheFile());
-    const std::streamoff start = OffsetOf(page), header = start + (page == 1 ? 100 : 0);
-    const auto at = [&](std::streamoff offset) { return static_cast<unsigned char>(bytes.at(offset)); };
-    std::vector<std::streamoff> cells;
-    for (int cell = 0; cell < (at(header + 3) << 8 | at(header + 4)); ++cell)
-        cells.push_back(start + (at(header + 8 + 2 * cell) << 8 | at(header + 9 + 2 * cell)));
-    return cells;
-}
-
-/// The two bytes of a varint of a rowid from 128 to 16383.
-std::string TwoByteVarint(int value)
-{
-    return {static_cast<char>(0x80 | value >> 7), static_cast<char>(value & 0x7F)};
-}
-
-/// A leaf of the table from its middle.
-int MiddleLeaf()
-{
-    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
-    return leaves.at(leaves.size() / 2);
 }
 
 /// Something wrong with a file of about `kLeft` events that an earlier run left, or with its place, made for real.
@@ -1229,6 +1294,29 @@ std::vector<Damage> Damages()
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
         differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        // A write of page 1 that the disk lost leaves an older, smaller page count; the pages past it are read.
+        {"StalePageCount",
+         leave,
+         [] {
+             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
+             Overwrite(CacheFile(), 28,
+                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+                        static_cast<char>(fifth)});
+         },
+         only(Kept("its header gives another length than the file has",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside},
+         true,
+         true},
+        // An empty file that another program has only locked has a header of its own, and is no damaged file.
+        {"HeaderThatAnotherProgramsLockWrote",
+         [] {
+             std::ofstream(CacheFile()).close();
+             chmod(CacheFile().c_str(), 0600);
+             Outsider().Run("BEGIN IMMEDIATE; COMMIT");
+         },
+         {},
+         nothing},
         // A file put aside never replaces another.
         {"SecondFilePutAside",
          [] {
@@ -1271,14 +1359,15 @@ std::vector<Damage> Damages()
         {"RowThatTheIndexesNameAndTheTableLacks",
          [] {
              LeaveBehindFrom(0, kLeft);
-             // The leaf forgets its last cell.
-             const std::streamoff count = OffsetOf(MiddleLeaf()) + 3;
-             const std::string bytes = Contents(CacheFile());
-             const int cells = static_cast<unsigned char>(bytes.at(count)) << 8 | static_cast<unsigned char>(bytes.at(count + 1));
-             Overwrite(CacheFile(), count, {static_cast<char>((cells - 1) >> 8), static_cast<char>((cells - 1) & 0xFF)});
+             // The first leaf forgets its first cell: the table's first row is not the lowest that the indexes name.
+             const std::streamoff header = OffsetOf(PagesOf("ACCAlarmCache", "leaf").front());
+             const std::string page = Contents(CacheFile()).substr(header, PageSize());
+             const int cells = static_cast<unsigned char>(page.at(3)) << 8 | static_cast<unsigned char>(page.at(4));
+             Overwrite(CacheFile(), header + 3, {static_cast<char>((cells - 1) >> 8), static_cast<char>(cells - 1)});
+             Overwrite(CacheFile(), header + 8, page.substr(10, 2 * (cells - 1)));
          },
          {},
-         [](std::size_t lost) { return Contains(Copied("its rows are out of turn; ", std::to_string(lost))); },
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
          {aside}},
         {"RowWithoutAGuid",
          [] {

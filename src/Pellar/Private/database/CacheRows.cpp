@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -118,6 +119,43 @@ private:
     int at = 0;
 };
 
+/// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
+/// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
+/// itself stays as it is. Empty where no copy is needed or none can be made.
+std::string ViewPast(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[100] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto number = [&](std::size_t offset, std::size_t width) {
+        std::uint32_t value = 0;
+        for (std::size_t at = offset; at < offset + width; ++at)
+            value = value << 8 | header[at];
+        return value;
+    };
+    // The page count at 28 holds while the change counter at 24 and the number at 92 agree.
+    constexpr std::size_t kValidFor = 92;
+    const std::uint32_t pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!in || error || number(24, 4) != number(kValidFor, 4) || std::uintmax_t{number(28, 4)} * pageSize >= size)
+        return {};
+    const std::string view = CEventCacheDBConn::ViewPath();
+    std::string ignored;
+    CEventCacheDBConn::Remove(view, ignored);
+    CEventCacheDBConn::CreateForOwner(view);
+    in.seekg(0);
+    std::ofstream out(view, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.seekp(kValidFor);
+    out.put(static_cast<char>(~header[kValidFor]));
+    out.close();
+    if (out)
+        return view;
+    CEventCacheDBConn::Remove(view, ignored);
+    return {};
+}
+
 std::string WhereRow(const char* comparison, std::int64_t row)
 {
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
@@ -219,8 +257,10 @@ SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(st
 
 void SalvageReader::Run(const Take& take)
 {
+    const std::string view = ViewPast(path);
+    const std::string& source = view.empty() ? path : view;
     const auto unopened = Damage([&] {
-        file.Open(path, false, "");
+        file.Open(source, false, "");
         // A header that claims more pages than the file holds is then read as far as the file goes.
         file.Execute("PRAGMA writable_schema = ON; PRAGMA query_only = ON");
     });
@@ -237,6 +277,9 @@ void SalvageReader::Run(const Take& take)
         counted = false;
     }
     file.Close();
+    std::string ignored;
+    if (!view.empty())
+        CEventCacheDBConn::Remove(view, ignored);
 }
 
 void SalvageReader::Scan(const std::vector<Candidate>& candidates)

@@ -120,6 +120,11 @@ std::string CEventCacheDBConn::CopyPath()
     return Path() + ".salvaged";
 }
 
+std::string CEventCacheDBConn::ViewPath()
+{
+    return Path() + ".reading";
+}
+
 std::string CEventCacheDBConn::JournalOf(const std::string& path)
 {
     return path + "-journal";
@@ -172,10 +177,11 @@ void ClearPlaceOf(const char* what, const std::string& path)
 void CEventCacheDBConn::PreparePlace()
 {
     const std::string path = Path(), copy = CopyPath();
+    std::string why;
+    Remove(ViewPath(), why);
     ClearPlaceOf("copy", copy);
     const Found file = Examine(path);
     if (const Found left = Examine(copy); left.place == Place::Ours) {
-        std::string why;
         // The copy is renamed only once it is whole, and after the damaged file has gone aside.
         if (file.place == Place::Empty) {
             std::error_code error;

@@ -26,6 +26,9 @@ public:
     /// Where the copy of a damaged file is made before it takes the file's place.
     static std::string CopyPath();
 
+    /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
+    static std::string ViewPath();
+
     static std::string JournalOf(const std::string& path);
 
     /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
