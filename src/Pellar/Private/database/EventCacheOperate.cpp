@@ -172,15 +172,17 @@ private:
         const std::uint64_t held =
             lowest && highest ? static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest) + 1 : 0;
         for (const char* index : kIndexes) {
-            CSQLite3Recordset rows;
-            connection.Execute("SELECT count(*), min(rowid), max(rowid) FROM ACCAlarmCache INDEXED BY \"" +
-                                   std::string(index) + '"',
-                               rows);
-            const auto named = static_cast<std::uint64_t>(rows.GetInt(0));
+            const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
+            // Counted without reading a row; each end is looked up by its `Guid`.
+            const auto named = static_cast<std::uint64_t>(Found(connection, "SELECT count(*)" + by));
+            const auto names = [&](std::int64_t row) {
+                return Found(connection, "SELECT count(*)" + by + " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
+                                         "rowid = " + std::to_string(row) + ") AND rowid = " + std::to_string(row));
+            };
             if (named != held) {
                 damage = "its index " + std::string(index) + " names " + std::to_string(named) +
                          " cached events where its table holds " + std::to_string(held);
-            } else if (named > 0 && (rows.GetInt(1) != *lowest || rows.GetInt(2) != *highest)) {
+            } else if (named > 0 && (names(*lowest) == 0 || names(*highest) == 0)) {
                 damage = "its index " + std::string(index) + " names other cached events than its table holds";
             }
             if (!damage.empty())
