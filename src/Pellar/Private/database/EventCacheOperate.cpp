@@ -260,48 +260,44 @@ private:
 
 } // namespace
 
-CEventCacheOperate::Ready CEventCacheOperate::Open()
+CEventCacheOperate::Found CEventCacheOperate::Open()
 {
-    if (opened)
-        return Ready::Yes;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    for (bool replaced = false;; replaced = true) {
-        if (!connection.IsOpen() && !connection.CreateDataBase())
-            return Ready::NotNow;
-        std::string unusable;
-        bool foreign = false;
-        const auto error = CEventCacheDBConn::ErrorOf([&] {
-            unusable = HeaderDiffers(connection);
-            if (!unusable.empty())
-                return;
-            CreateUpdateDB();
-            // A table of thirteen columns is ours: only damage gives them other names.
-            const Names columns = ColumnsOf(connection);
-            foreign = columns.size() != OurColumns().size();
-            if (foreign)
-                unusable = "its table ACCAlarmCache has other columns";
-            else if (columns != OurColumns())
-                unusable = "the definition of its table ACCAlarmCache is damaged";
-        });
-        if (error && error->IsTransient()) {
-            if (!error->IsBusy())
-                CEventCacheDBConn::LogUnopened(*error);
-            connection.Close();
-            return Ready::NotNow;
+    if (opened)
+        return Found::Ready;
+    if (!connection.IsOpen() && !connection.CreateDataBase())
+        return Found::Busy;
+    Found found = Found::Damaged;
+    const auto error = CEventCacheDBConn::ErrorOf([&] {
+        why = HeaderDiffers(connection);
+        if (!why.empty())
+            return;
+        CreateUpdateDB();
+        // A table of thirteen columns is ours: only damage gives them other names.
+        const Names columns = ColumnsOf(connection);
+        if (columns.size() != OurColumns().size()) {
+            why = "its table ACCAlarmCache has other columns";
+            found = Found::NotOurs;
+        } else if (columns != OurColumns()) {
+            why = "the definition of its table ACCAlarmCache is damaged";
         }
-        if (error)
-            unusable = Unusable(*error);
-        if (unusable.empty()) {
-            opened = true;
-            return Ready::Yes;
-        }
-        // What is not ours is not read; what is ours is copied as far as it can be read.
-        refusal = unusable;
-        if (replaced || !(foreign ? connection.PutAside(unusable) : Salvage(unusable, std::nullopt))) {
-            connection.Close();
-            return Ready::Unusable;
-        }
+    });
+    if (error && error->IsTransient()) {
+        if (!error->IsBusy())
+            CEventCacheDBConn::LogUnopened(*error);
+        connection.Close();
+        return Found::Busy;
     }
+    if (error)
+        why = Unusable(*error);
+    opened = why.empty();
+    return opened ? Found::Ready : found;
+}
+
+bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
+{
+    // What is not ours is not read; what is ours is copied as far as it can be read.
+    return found == Found::NotOurs ? CEventCacheDBConn::Instance().PutAside(why) : Salvage(why, had);
 }
 
 bool CEventCacheOperate::CreateUpdateDB()
@@ -332,31 +328,39 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     if (batch.empty())
         return true;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    // A file that damage keeps from taking the batch is replaced by a copy, which is given the batch at once.
-    for (bool replaced = false;; replaced = true) {
-        if (Open() != Ready::Yes)
+    // A file that damage keeps from taking the batch is replaced once by a copy, which is given the batch at once.
+    for (bool mended = false;; mended = true) {
+        Found found = Open();
+        if (found == Found::Busy)
             return false;
-        Tabulix::CSQLite3Statement statement;
-        auto error = CEventCacheDBConn::ErrorOf([&] {
-            connection.Begin();
-            statement = connection.Prepare(InsertEvent());
-        });
-        for (auto event = batch.begin(); !error && event != batch.end(); ++event) {
-            error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
-            if (error && error->IsConstraint())
-                error.reset();
+        if (found == Found::Ready) {
+            Tabulix::CSQLite3Statement statement;
+            auto error = CEventCacheDBConn::ErrorOf([&] {
+                connection.Begin();
+                statement = connection.Prepare(InsertEvent());
+            });
+            for (auto event = batch.begin(); !error && event != batch.end(); ++event) {
+                error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
+                if (error && error->IsConstraint())
+                    error.reset();
+            }
+            if (!error)
+                error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
+            if (!error)
+                return true;
+            statement = {};
+            CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
+            if (error->IsBusy())
+                return false;
+            // A connection that met more than a lock is opened afresh for the next try.
+            opened = false;
+            if (error->IsTransient()) {
+                connection.Close();
+                return false;
+            }
+            why = Unusable(*error);
         }
-        if (!error)
-            error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
-        if (!error)
-            return true;
-        statement = {};
-        CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-        if (error->IsBusy())
-            return false;
-        // A connection that met more than a lock is opened afresh for the next try.
-        opened = false;
-        if (error->IsTransient() || replaced || !Salvage(Unusable(*error), std::nullopt)) {
+        if (mended || !Mend(found, std::nullopt)) {
             connection.Close();
             return false;
         }
@@ -418,29 +422,31 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     const auto hand = [&](CachedEvent& event) { receive(event, event.extra); };
     // A copy is made at most once: one that shows damage too is handed over as it stands.
-    for (bool replaced = false;; replaced = true) {
-        const Ready ready = Open();
+    for (bool mended = false;; mended = true) {
+        Found found = Open();
         opened = false;
-        if (ready == Ready::NotNow) {
+        std::optional<Had> had;
+        if (found == Found::Busy) {
             connection.Close();
             return;
         }
-        if (ready == Ready::Unusable) {
-            HandOverInPlace(refusal, std::nullopt, hand);
-            return;
+        if (found == Found::Ready) {
+            Replay replay(connection, hand);
+            switch (replay.Run()) {
+            case Replay::End::Done:
+                connection.Delete();
+                return;
+            case Replay::End::Failed:
+                connection.Close();
+                return;
+            case Replay::End::Damaged:
+                found = Found::Damaged;
+                why = replay.Damage();
+                had = replay.HostHad();
+            }
         }
-        Replay replay(connection, hand);
-        switch (replay.Run()) {
-        case Replay::End::Done:
-            connection.Delete();
-            return;
-        case Replay::End::Failed:
-            connection.Close();
-            return;
-        case Replay::End::Damaged:
-            if (!replaced && Salvage(replay.Damage(), replay.HostHad()))
-                continue;
-            HandOverInPlace(replay.Damage(), replay.HostHad(), hand);
+        if (mended || !Mend(found, had)) {
+            HandOverInPlace(why, had, hand);
             return;
         }
     }
