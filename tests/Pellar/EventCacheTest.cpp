@@ -1135,7 +1135,9 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
                 // Killed at a moment at which the file still holds the last event that the host has had: on a busy
                 // machine the delete of what it has had may take the moment, and then nothing would come again.
                 if (now() - start > kKilledAfter && had.count > 0 &&
-                    !Outsider().Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '"s + had.guids[had.count - 1] + "'").empty())
+                    !Outsider()
+                         .Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '"s + had.guids[had.count - 1] + "'")
+                         .empty())
                     raise(SIGKILL);
             };
             PellarHandleCacheEvents();
@@ -1303,8 +1305,9 @@ std::vector<Damage> Damages()
                        {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
                         static_cast<char>(fifth)});
          },
-         only(Kept("its header gives another length than the file has",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(
+             Kept("its header gives another length than the file has",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside},
          true,
          true},
@@ -1387,8 +1390,9 @@ std::vector<Damage> Damages()
              const std::string bytes = Contents(CacheFile());
              Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
          },
-         only(Kept("the definition of its table ACCAlarmCache is damaged",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(
+             Kept("the definition of its table ACCAlarmCache is damaged",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside},
          true,
          true},

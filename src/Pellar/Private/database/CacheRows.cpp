@@ -9,6 +9,7 @@
 #include <numeric>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pel {
 namespace {
@@ -28,11 +29,53 @@ std::string Quoted(const std::string& name)
     return quoted + '"';
 }
 
-/// Fills the event from `source`, column after column of `VisitColumns`. `source.Open(column)` is false where that
-/// column cannot be read, which leaves its field empty; the texts that it gives stay valid until the source goes. The
-/// length columns shorten the stored bytes of their pictures, but are not believed beyond them. False for a row
-/// without a `Guid`.
-template <class Source>
+/// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
+template <class Action>
+std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
+{
+    auto error = CEventCacheDBConn::Attempt(action);
+    if (error && error->IsTransient())
+        throw *error;
+    return error;
+}
+
+/// Where `ReadColumns` finds the columns of a row: in a row of `SelectRows`, or each by a query of its own, so that a
+/// column that cannot be read costs only itself. A column's value comes after whether it is NULL.
+class Source {
+public:
+    explicit Source(CSQLite3Recordset& row) : row(&row) {}
+    Source(Tabulix::CSQLite3Conn& file, const Names& columns, std::int64_t rowid)
+        : file(&file), columns(&columns), where(" FROM ACCAlarmCache WHERE rowid = " + std::to_string(rowid)),
+          rows(kColumnCount)
+    {}
+
+    /// False where the column cannot be read.
+    bool Open(int column)
+    {
+        at = file ? 1 : 2 + column;
+        if (!file)
+            return true;
+        row = &rows[static_cast<std::size_t>(column)];
+        const std::string name = Quoted((*columns)[static_cast<std::size_t>(column)]);
+        return !Damage([&] { file->Execute("SELECT typeof(" + name + ") = 'null', " + name + where, *row); }) &&
+               !row->IsEnd();
+    }
+    std::int64_t Int() { return row->GetInt(at); }
+    std::string_view Text() { return row->GetString(at); }
+    bool Null() { return row->GetInt(at - 1) != 0; }
+
+private:
+    CSQLite3Recordset* row = nullptr;
+    Tabulix::CSQLite3Conn* file = nullptr;
+    const Names* columns = nullptr;
+    std::string where;
+    std::vector<CSQLite3Recordset> rows; // The texts of each stay until the source goes.
+    int at = 0;
+};
+
+/// Fills the event from `source`, column after column of `VisitColumns`; a column that cannot be read leaves its field
+/// empty. The length columns shorten the stored bytes of their pictures, but are not believed beyond them. False for a
+/// row without a `Guid`.
 bool ReadColumns(CachedEvent& event, Source& source)
 {
     static_cast<VXR::struVxrEventInfo&>(event) = {};
@@ -49,8 +92,8 @@ bool ReadColumns(CachedEvent& event, Source& source)
         } else if constexpr (std::is_same_v<Field, PictureColumn>) {
             const auto believed = static_cast<std::uint64_t>(lengths[field.which]);
             const std::string_view stored = open && believed != 0 ? source.Text() : std::string_view();
-            pictures[field.which] = stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                         believed, stored.size())));
+            pictures[field.which] =
+                stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
         } else if (!open) {
         } else if constexpr (std::is_array_v<Field>) {
             hasGuid = hasGuid || (column == 1 && !source.Null());
@@ -65,90 +108,25 @@ bool ReadColumns(CachedEvent& event, Source& source)
     return hasGuid;
 }
 
-/// The columns of a row of `SelectRows`: the rowid, whether the `Guid` is NULL, then the columns.
-class RowSource {
-public:
-    explicit RowSource(CSQLite3Recordset& rows) : rows(rows) {}
-    bool Open(int column)
-    {
-        at = 2 + column;
-        return true;
-    }
-    std::int64_t Int() { return rows.GetInt(at); }
-    std::string_view Text() { return rows.GetString(at); }
-    bool Null() { return rows.GetInt(at - 1) != 0; }
-
-private:
-    CSQLite3Recordset& rows;
-    int at = 0;
-};
-
-/// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
-template <class Action>
-std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
-{
-    auto error = CEventCacheDBConn::Attempt(action);
-    if (error && error->IsTransient())
-        throw *error;
-    return error;
-}
-
-/// Each column of one row by a query of its own, so that a column that cannot be read costs only itself.
-class ColumnSource {
-public:
-    ColumnSource(Tabulix::CSQLite3Conn& file, const Names& columns, std::int64_t row)
-        : file(file), columns(columns), where(" FROM ACCAlarmCache WHERE rowid = " + std::to_string(row))
-    {}
-    bool Open(int column)
-    {
-        at = column;
-        CSQLite3Recordset& found = rows[at];
-        const std::string& name = Quoted(columns[static_cast<std::size_t>(at)]);
-        return !Damage([&] { file.Execute("SELECT typeof(" + name + ") = 'null', " + name + where, found); }) &&
-               !found.IsEnd();
-    }
-    std::int64_t Int() { return rows[at].GetInt(1); }
-    std::string_view Text() { return rows[at].GetString(1); }
-    bool Null() { return rows[at].GetInt(0) != 0; }
-
-private:
-    Tabulix::CSQLite3Conn& file;
-    const Names& columns;
-    const std::string where;
-    CSQLite3Recordset rows[kColumnCount];
-    int at = 0;
-};
-
 /// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
 /// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
 /// itself stays as it is. Empty where no copy is needed or none can be made.
 std::string ViewPast(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[100] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const auto number = [&](std::size_t offset, std::size_t width) {
-        std::uint32_t value = 0;
-        for (std::size_t at = offset; at < offset + width; ++at)
-            value = value << 8 | header[at];
-        return value;
-    };
-    // The page count at 28 holds while the change counter at 24 and the number at 92 agree.
-    constexpr std::size_t kValidFor = 92;
-    const std::uint32_t pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const FileHeader header(path);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!in || error || number(24, 4) != number(kValidFor, 4) || std::uintmax_t{number(28, 4)} * pageSize >= size)
+    if (!header.whole || error || !header.CountHolds() ||
+        std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
         return {};
     const std::string view = CEventCacheDBConn::ViewPath();
     std::string ignored;
     CEventCacheDBConn::Remove(view, ignored);
     CEventCacheDBConn::CreateForOwner(view);
-    in.seekg(0);
     std::ofstream out(view, std::ios::binary | std::ios::trunc);
-    out << in.rdbuf();
-    out.seekp(kValidFor);
-    out.put(static_cast<char>(~header[kValidFor]));
+    out << std::ifstream(path, std::ios::binary).rdbuf();
+    out.seekp(FileHeader::kValidFor);
+    out.put(static_cast<char>(~header.bytes[FileHeader::kValidFor]));
     out.close();
     if (out)
         return view;
@@ -168,6 +146,19 @@ std::uint64_t Between(std::int64_t low, std::int64_t high)
 }
 
 } // namespace
+
+FileHeader::FileHeader(const std::string& path)
+{
+    whole = static_cast<bool>(std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes), sizeof bytes));
+}
+
+std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const
+{
+    std::uint32_t value = 0;
+    for (std::size_t at = offset; at < offset + width; ++at)
+        value = value << 8 | bytes[at];
+    return value;
+}
 
 Names OurColumns()
 {
@@ -249,7 +240,7 @@ std::string EventReader::Guid() const
 
 bool EventReader::ReadEvent(CachedEvent& event) const
 {
-    RowSource source(rows);
+    Source source(rows);
     return ReadColumns(event, source);
 }
 
@@ -314,7 +305,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                 const bool inTurn = more() && candidates[next].row == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
-                if (inTurn || hostsSeen || !had->Holds(row)) {
+                if (inTurn || !had || hostsSeen || !had->Holds(row)) {
                     if (reader.ReadEvent(event))
                         Give();
                     else
@@ -392,8 +383,9 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     std::vector<std::size_t> gaps(anchors.empty() ? 0 : anchors.size() - 1);
     std::iota(gaps.begin(), gaps.end(), 0);
     const auto width = [&](std::size_t gap) {
-        return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1]) ? 0
-                                                                                : Between(anchors[gap], anchors[gap + 1]);
+        return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1])
+                   ? 0
+                   : Between(anchors[gap], anchors[gap + 1]);
     };
     std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
     std::vector<bool> filled(gaps.size(), false);
@@ -463,7 +455,7 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
 
 bool SalvageReader::ReadInPart(std::int64_t row)
 {
-    ColumnSource source(file, columns, row);
+    Source source(file, columns, row);
     // A row whose `Guid` cannot be read is no row that can be handed over.
     return ReadColumns(event, source);
 }

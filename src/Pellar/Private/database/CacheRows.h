@@ -41,6 +41,20 @@ void VisitColumns(Event& event, Column&& column)
 
 using Names = std::vector<std::string>;
 
+/// The first bytes of a SQLite file, read as its big-endian numbers.
+struct FileHeader {
+    /// The page count holds while the change counter and the number beside it agree.
+    static constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92;
+
+    explicit FileHeader(const std::string& path);
+    std::uint32_t Number(std::size_t offset, std::size_t width) const;
+    bool CountHolds() const { return Number(kChangeCounter, 4) == Number(kValidFor, 4); }
+    std::uint32_t PageSize() const { return Number(16, 2) == 1 ? 65536 : Number(16, 2); }
+
+    bool whole = false; ///< Whether the file is long enough for a header.
+    unsigned char bytes[100] = {};
+};
+
 /// The names of the columns that this library writes, in order.
 Names OurColumns();
 

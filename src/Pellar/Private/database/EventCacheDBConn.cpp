@@ -30,23 +30,7 @@ struct Found {
 
 Found Examine(const std::string& path)
 {
-#ifndef _WIN32
-    struct stat status {};
     // What cannot even be examined is left to the open, which then fails.
-    if (lstat(path.c_str(), &status) != 0)
-        return {};
-    if (S_ISDIR(status.st_mode))
-        return {Place::Folder, "it is a folder"};
-    if (S_ISLNK(status.st_mode))
-        return {Place::Other, "it is a symbolic link"};
-    if (!S_ISREG(status.st_mode))
-        return {Place::Other, "it is no regular file"};
-    if (status.st_uid != geteuid())
-        return {Place::Other, "it belongs to another user"};
-    if (status.st_nlink != 1)
-        return {Place::Other, "it has another name as well"};
-    return {Place::Ours};
-#else
     std::error_code error;
     switch (fs::symlink_status(path, error).type()) {
     case fs::file_type::not_found:
@@ -57,12 +41,17 @@ Found Examine(const std::string& path)
     case fs::file_type::symlink:
         return {Place::Other, "it is a symbolic link"};
     case fs::file_type::regular:
-        return fs::hard_link_count(path, error) > 1 ? Found{Place::Other, "it has another name as well"}
-                                                    : Found{Place::Ours};
+        break;
     default:
         return {Place::Other, "it is no regular file"};
     }
+#ifndef _WIN32
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && status.st_uid != geteuid())
+        return {Place::Other, "it belongs to another user"};
 #endif
+    return fs::hard_link_count(path, error) > 1 ? Found{Place::Other, "it has another name as well"}
+                                                : Found{Place::Ours};
 }
 
 bool Exists(const std::string& path)
@@ -160,8 +149,9 @@ void ClearPlaceOf(const char* what, const std::string& path)
         break;
     case Place::Folder:
         if (const std::string aside = path + ".unreadable"; !Exists(aside) && MoveOurs(path, aside, error)) {
-            PELLAR_LOG(Error, "Event cache", "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s",
-                       what, path.c_str(), aside.c_str());
+            PELLAR_LOG(Error, "Event cache",
+                       "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s", what,
+                       path.c_str(), aside.c_str());
         } else {
             PELLAR_LOG(Error, "Event cache",
                        "Failed to use the %s of the cache file, since %s is a folder, which cannot be moved (%s); the "

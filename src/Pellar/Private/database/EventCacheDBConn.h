@@ -13,8 +13,9 @@ namespace pel {
 ///
 /// Only a regular file that the process owns, under one name, is used as the file or as its journal. A file that cannot
 /// be used as the cache is never deleted: it is moved to `AsidePath`, or to a numbered name beside it where that is
-/// taken, and only what is ours is then made its owner's alone. A file that is damaged is first copied, as far as it can be read, to `CopyPath`, and the copy then takes its
-/// place by a rename; a stop at any moment leaves the file or the copy, and the next start finishes what it began.
+/// taken, and only what is ours is then made its owner's alone. A file that is damaged is first copied, as far as it
+/// can be read, to `CopyPath`, and the copy then takes its place by a rename; a stop at any moment leaves the file or
+/// the copy, and the next start finishes what it began.
 class CEventCacheDBConn : public Tabulix::CSQLite3Conn, public Groundel::CSingleton<CEventCacheDBConn> {
 public:
     /// The cache file, beside the host's executable.
@@ -35,13 +36,13 @@ public:
     /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
     bool CreateDataBase();
 
-    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Logs one Error line with `reason` and
-    /// the new name. False if the file stays where it is.
+    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Logs one Error line
+    /// with `reason` and the new name. False if the file stays where it is.
     bool PutAside(const std::string& reason);
 
-    /// Closes the file, moves it with its journal to a free name beside `AsidePath` and the finished copy at `CopyPath` to its place.
-    /// `done` says what the copy holds, for the Error line. False, with the copy removed, if the file stays where it
-    /// is.
+    /// Closes the file, moves it with its journal to a free name beside `AsidePath` and the finished copy at `CopyPath`
+    /// to its place. `done` says what the copy holds, for the Error line. False, with the copy removed, if the file
+    /// stays where it is.
     bool ReplaceWithCopy(const std::string& reason, const std::string& done);
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -46,9 +45,6 @@ constexpr HeaderField kHeaderFields[] = {
     {"incremental vacuum", 64, 4, 0},
 };
 
-/// The page count at this offset holds only while the change counter and the number beside it agree.
-constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92, kHeaderSize = 100;
-
 /// What a failure says of the file, as the end of a sentence.
 std::string Unusable(const Tabulix::CSQlite3Error& error)
 {
@@ -58,7 +54,7 @@ std::string Unusable(const Tabulix::CSQlite3Error& error)
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 
-std::int64_t Found(Tabulix::CSQLite3Conn& connection, const std::string& query)
+std::int64_t FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
     CSQLite3Recordset rows;
     connection.Execute(query, rows);
@@ -86,27 +82,20 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
     const std::string path = CEventCacheDBConn::Path();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    unsigned char header[kHeaderSize] = {};
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    const FileHeader header(path);
     if (error || size == 0)
         return {};
-    if (size < kHeaderSize)
+    if (!header.whole)
         return "its header is cut short";
-    const auto number = [&](std::size_t offset, std::size_t width) {
-        std::uint32_t value = 0;
-        for (std::size_t at = offset; at < offset + width; ++at)
-            value = value << 8 | header[at];
-        return value;
-    };
     // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
     // schema the format 0.
-    if (number(kSchemaFormat, 4) == 0 && Found(connection, "SELECT count(*) FROM sqlite_master") == 0)
+    if (header.Number(kSchemaFormat, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
         return {};
     for (const HeaderField& field : kHeaderFields) {
-        if (number(field.offset, field.width) != field.value)
+        if (header.Number(field.offset, field.width) != field.value)
             return "its header gives another " + std::string(field.name) + " than this library writes";
     }
-    if (number(kChangeCounter, 4) != number(kValidFor, 4) || std::uintmax_t{number(kPageCount, 4)} * kPageSize != size)
+    if (!header.CountHolds() || std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * kPageSize != size)
         return "its header gives another length than the file has";
     return {};
 }
@@ -147,10 +136,7 @@ public:
     }
 
     /// The rows that the host has had.
-    std::optional<Had> HostHad() const
-    {
-        return last ? std::optional(Had{*lowest, *last}) : std::nullopt;
-    }
+    std::optional<Had> HostHad() const { return last ? std::optional(Had{*lowest, *last}) : std::nullopt; }
 
     /// What showed the damage.
     const std::string& Damage() const { return damage; }
@@ -174,10 +160,12 @@ private:
         for (const char* index : kIndexes) {
             const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
             // Counted without reading a row; each end is looked up by its `Guid`.
-            const auto named = static_cast<std::uint64_t>(Found(connection, "SELECT count(*)" + by));
+            const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by));
             const auto names = [&](std::int64_t row) {
-                return Found(connection, "SELECT count(*)" + by + " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
-                                         "rowid = " + std::to_string(row) + ") AND rowid = " + std::to_string(row));
+                return FirstNumber(connection, "SELECT count(*)" + by +
+                                                   " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
+                                                   "rowid = " +
+                                                   std::to_string(row) + ") AND rowid = " + std::to_string(row));
             };
             if (named != held) {
                 damage = "its index " + std::string(index) + " names " + std::to_string(named) +
@@ -302,24 +290,13 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
 
 bool CEventCacheOperate::CreateUpdateDB()
 {
-    CSQLite3Recordset rows;
-    CEventCacheDBConn::Instance().Execute(kCountTables, rows);
-    if (!rows.IsEnd() && rows.GetInt(0) > 0) {
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    if (FirstNumber(connection, kCountTables) > 0) {
         PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         return true;
     }
-    rows = {}; // An unfinished query holds a lock on the file.
-    return CreateDB();
-}
-
-bool CEventCacheOperate::CreateDB()
-{
-    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    const auto error = CEventCacheDBConn::Attempt([&] { connection.Execute(CreateTable()); });
-    if (error) {
-        CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-        throw *error;
-    }
+    // A failure leaves the transaction open, and the connection is closed after it.
+    connection.Execute(CreateTable());
     return true;
 }
 
