@@ -1524,6 +1524,23 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
 INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
+TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)
+{
+    const std::string working = hostFolder;
+    hostFolder.clear();
+    RunHost([&](Host& host) {
+        ASSERT_EQ(chdir(working.c_str()), 0);
+        host.Deliver(GuidOf(1));
+        PellarUnInit();
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains("WARN Event cache: Failed to find the executable's folder; the cache file goes to the "
+                             "working folder " +
+                             working.substr(0, working.size() - 1)));
+    });
+    hostFolder = working;
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+}
+
 TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)
 {
     umask(022);

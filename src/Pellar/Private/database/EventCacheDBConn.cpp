@@ -195,6 +195,11 @@ void CEventCacheDBConn::PreparePlace()
 
 bool CEventCacheDBConn::CreateDataBase()
 {
+    if (std::error_code error; Groundel::FileUtil::GetCurExeDirUtf8().empty()) {
+        PELLAR_LOG(Warn, "Event cache",
+                   "Failed to find the executable's folder; the cache file goes to the working folder %s",
+                   fs::current_path(error).string().c_str());
+    }
     PreparePlace();
     const std::string path = Path();
     CreateForOwner(path);
