@@ -236,6 +236,12 @@ public:
     /// Runs a host in a new process, which then exits in the ordinary way.
     static void RunHost(const std::function<void(Host&)>& body, int expectedSignal = 0)
     {
+        EndHost(StartHost(body), expectedSignal);
+    }
+
+    /// `RunHost` in two halves, so that two hosts may run at once.
+    static pid_t StartHost(const std::function<void(Host&)>& body)
+    {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
@@ -246,6 +252,11 @@ public:
             }
             std::exit(HasFailure());
         }
+        return child;
+    }
+
+    static void EndHost(pid_t child, int expectedSignal = 0)
+    {
         int status = -1;
         waitpid(child, &status, 0);
         EXPECT_EQ(status, expectedSignal);
@@ -1523,6 +1534,42 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
+{
+    LeaveBehind(kLeft);
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+    constexpr int kWritten = 1500;
+    // One process caches events for a few seconds, while another meets the damage, puts the file aside, and is killed
+    // at its first event from the copy.
+    const pid_t writer = StartHost([](Host& host) {
+        for (int number = kLeft; number < kLeft + kWritten; ++number) {
+            host.Deliver(Numbered(number));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    WaitUntilStored(GuidOf(kLeft + 100));
+    RunHost(
+        [](Host& host) {
+            host.duringCallback = [] {
+                if (std::filesystem::exists(Aside()))
+                    raise(SIGKILL);
+            };
+            PellarHandleCacheEvents();
+        },
+        SIGKILL);
+    EndHost(writer);
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts guids = host.Guids();
+        const std::set<std::string> handed(guids.begin(), guids.end());
+        int lost = 0;
+        for (int number = kLeft; number < kLeft + kWritten; ++number)
+            lost += handed.count(GuidOf(number)) == 0;
+        EXPECT_EQ(lost, 0);
+    });
+}
 
 TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)
 {

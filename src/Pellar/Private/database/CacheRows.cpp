@@ -111,9 +111,9 @@ bool ReadColumns(CachedEvent& event, Source& source)
 /// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
 /// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
 /// itself stays as it is. Empty where no copy is needed or none can be made.
-std::string ViewPast(const std::string& path)
+std::string ViewPast(const std::string& path, std::istream& bytes)
 {
-    const FileHeader header(path);
+    const FileHeader header(bytes);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!header.whole || error || !header.CountHolds() ||
@@ -124,7 +124,9 @@ std::string ViewPast(const std::string& path)
     CEventCacheDBConn::Remove(view, ignored);
     CEventCacheDBConn::CreateForOwner(view);
     std::ofstream out(view, std::ios::binary | std::ios::trunc);
-    out << std::ifstream(path, std::ios::binary).rdbuf();
+    bytes.clear();
+    bytes.seekg(0);
+    out << bytes.rdbuf();
     out.seekp(FileHeader::kValidFor);
     out.put(static_cast<char>(~header.bytes[FileHeader::kValidFor]));
     out.close();
@@ -147,9 +149,9 @@ std::uint64_t Between(std::int64_t low, std::int64_t high)
 
 } // namespace
 
-FileHeader::FileHeader(const std::string& path)
+FileHeader::FileHeader(std::istream& file)
 {
-    whole = static_cast<bool>(std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(bytes), sizeof bytes));
+    whole = static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
 }
 
 std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const
@@ -244,11 +246,13 @@ bool EventReader::ReadEvent(CachedEvent& event) const
     return ReadColumns(event, source);
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(std::move(path)), had(had) {}
+SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
+    : path(std::move(path)), had(had), bytes(this->path, std::ios::binary)
+{}
 
 void SalvageReader::Run(const Take& take)
 {
-    const std::string view = ViewPast(path);
+    const std::string view = ViewPast(path, bytes);
     const std::string& source = view.empty() ? path : view;
     const auto unopened = Damage([&] {
         file.Open(source, false, "");

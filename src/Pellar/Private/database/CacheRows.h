@@ -5,6 +5,7 @@
 #include <Tabulix/SQLite3.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ struct FileHeader {
     /// The page count holds while the change counter and the number beside it agree.
     static constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92;
 
-    explicit FileHeader(const std::string& path);
+    explicit FileHeader(std::istream& file);
     std::uint32_t Number(std::size_t offset, std::size_t width) const;
     bool CountHolds() const { return Number(kChangeCounter, 4) == Number(kValidFor, 4); }
     std::uint32_t PageSize() const { return Number(16, 2) == 1 ? 65536 : Number(16, 2); }
@@ -111,7 +112,8 @@ class SalvageReader {
 public:
     using Take = std::function<void(CachedEvent& event)>;
 
-    /// Reads the rows of the file at `path` but those that the host has had.
+    /// Reads the rows of the file at `path` but those that the host has had. The file is opened here, and its
+    /// descriptor kept while the reader lives: closing one would drop every lock that the process holds on the file.
     SalvageReader(std::string path, std::optional<Had> had);
 
     /// Hands every row that can be read to `take`, once and in rowid order, but where damage has moved it. Throws a
@@ -142,6 +144,7 @@ private:
 
     const std::string path;
     const std::optional<Had> had;
+    std::ifstream bytes;
     Tabulix::CSQLite3Conn file;
     Names columns;
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -52,6 +53,20 @@ Found Examine(const std::string& path)
 #endif
     return fs::hard_link_count(path, error) > 1 ? Found{Place::Other, "it has another name as well"}
                                                 : Found{Place::Ours};
+}
+
+/// The file that stands at a path, where the system tells files apart by more than their names.
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> IdentityOf(const std::string& path)
+{
+#ifndef _WIN32
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0)
+        return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
+#else
+    // A file that SQLite holds open cannot be renamed.
+    static_cast<void>(path);
+#endif
+    return std::nullopt;
 }
 
 bool Exists(const std::string& path)
@@ -204,9 +219,15 @@ bool CEventCacheDBConn::CreateDataBase()
     const std::string path = Path();
     CreateForOwner(path);
     const auto error = ErrorOf([&] { Open(path, true, ""); });
+    identity = IdentityOf(path);
     if (error)
         LogUnopened(*error);
     return !error;
+}
+
+bool CEventCacheDBConn::StillNamed() const
+{
+    return IdentityOf(Path()) == identity;
 }
 
 bool CEventCacheDBConn::PutAside(const std::string& reason)

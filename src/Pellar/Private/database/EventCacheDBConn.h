@@ -3,8 +3,10 @@
 #include <Groundel/Singleton.h>
 #include <Tabulix/SQLite3.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pel {
 
@@ -35,6 +37,9 @@ public:
     /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
     /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
     bool CreateDataBase();
+
+    /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
+    bool StillNamed() const;
 
     /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Logs one Error line
     /// with `reason` and the new name. False if the file stays where it is.
@@ -85,6 +90,9 @@ public:
     static void LogUnopened(const Tabulix::CSQlite3Error& error);
 
 private:
+    /// The file that was opened, as the system tells it apart from others.
+    std::optional<std::pair<std::uintmax_t, std::uintmax_t>> identity;
+
     /// Finishes or undoes a switch to a copy that a stop interrupted, and moves aside what is out of place.
     void PreparePlace();
 };

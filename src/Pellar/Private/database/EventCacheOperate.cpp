@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pel {
 namespace {
@@ -82,7 +84,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
     const std::string path = CEventCacheDBConn::Path();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const FileHeader header(path);
+    std::ifstream file(path, std::ios::binary);
+    const FileHeader header(file);
     if (error || size == 0)
         return {};
     if (!header.whole)
@@ -306,38 +309,43 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         return true;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     // A file that damage keeps from taking the batch is replaced once by a copy, which is given the batch at once.
-    for (bool mended = false;; mended = true) {
+    for (bool mended = false, reopened = false;;) {
         Found found = Open();
         if (found == Found::Busy)
             return false;
         if (found == Found::Ready) {
             Tabulix::CSQLite3Statement statement;
+            bool moved = false;
             auto error = CEventCacheDBConn::ErrorOf([&] {
                 connection.Begin();
+                moved = !connection.StillNamed();
                 statement = connection.Prepare(InsertEvent());
             });
-            for (auto event = batch.begin(); !error && event != batch.end(); ++event) {
+            for (auto event = batch.begin(); !error && !moved && event != batch.end(); ++event) {
                 error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
                 if (error && error->IsConstraint())
                     error.reset();
             }
-            if (!error)
+            if (!error && !moved)
                 error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
-            if (!error)
+            if (!error && !moved)
                 return true;
             statement = {};
             CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-            if (error->IsBusy())
+            // A connection that met more than a lock, or whose file another process has put aside while it held the
+            // write lock, is opened afresh.
+            if (error && error->IsBusy())
                 return false;
-            // A connection that met more than a lock is opened afresh for the next try.
             opened = false;
-            if (error->IsTransient()) {
+            if (!error || error->IsTransient()) {
                 connection.Close();
+                if (!error && !std::exchange(reopened, true))
+                    continue;
                 return false;
             }
             why = Unusable(*error);
         }
-        if (mended || !Mend(found, std::nullopt)) {
+        if (std::exchange(mended, true) || !Mend(found, std::nullopt)) {
             connection.Close();
             return false;
         }
@@ -351,12 +359,21 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> h
     // the file's place only after that is closed too.
     connection.Close();
     opened = false;
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
+#ifndef _WIN32
+    // No other process writes into the file from here until it has been put aside: its connection then finds the
+    // file renamed once it has the write lock. Windows renames no file that SQLite holds open.
+    Tabulix::CSQLite3Conn writers;
+    CEventCacheDBConn::Attempt([&] {
+        writers.Open(CEventCacheDBConn::Path(), false, "");
+        writers.Begin();
+    });
+#endif
     const std::string copy = CEventCacheDBConn::CopyPath();
     std::string ignored;
     CEventCacheDBConn::Remove(copy, ignored);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    SalvageReader reader(CEventCacheDBConn::Path(), had);
     std::uint64_t copied = 0;
     const auto failure = CEventCacheDBConn::ErrorOf([&] {
         Tabulix::CSQLite3Conn target;
