@@ -341,7 +341,7 @@ void DeliverBare(benchmark::State& state)
 void RemoveEventFiles()
 {
     for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal", ".salvaged",
-                               ".salvaged-journal", "-journal.unreadable"})
+                               ".salvaged-journal", "-journal.unreadable", ".reading"})
         std::filesystem::remove(CacheFile() + suffix);
 }
 

@@ -238,6 +238,12 @@ public:
     /// Runs a host in a new process, which then exits in the ordinary way.
     static void RunHost(const std::function<void(Host&)>& body, int expectedSignal = 0)
     {
+        EndHost(StartHost(body), expectedSignal);
+    }
+
+    /// `RunHost` in two halves, so that two hosts may run at once.
+    static pid_t StartHost(const std::function<void(Host&)>& body)
+    {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
@@ -248,6 +254,11 @@ public:
             }
             std::exit(HasFailure());
         }
+        return child;
+    }
+
+    static void EndHost(pid_t child, int expectedSignal = 0)
+    {
         int status = -1;
         waitpid(child, &status, 0);
         EXPECT_EQ(status, expectedSignal);
@@ -809,7 +820,8 @@ Texts ReadableUpTo(int highest, const std::string& columns = "Guid")
     Texts guids;
     for (int row = 1; row <= highest; ++row) {
         sqlite3_bind_int(select, 1, row);
-        if (sqlite3_step(select) == SQLITE_ROW)
+        // A row without a `Guid` is no event.
+        if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) != SQLITE_NULL)
             guids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
         sqlite3_reset(select);
     }
@@ -984,6 +996,31 @@ TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
     EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
 }
 
+/// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
+std::vector<std::streamoff> CellsOf(int page)
+{
+    const std::string bytes = Contents(CacheFile());
+    const std::streamoff start = OffsetOf(page), header = start + (page == 1 ? 100 : 0);
+    const auto at = [&](std::streamoff offset) { return static_cast<unsigned char>(bytes.at(offset)); };
+    std::vector<std::streamoff> cells;
+    for (int cell = 0; cell < (at(header + 3) << 8 | at(header + 4)); ++cell)
+        cells.push_back(start + (at(header + 8 + 2 * cell) << 8 | at(header + 9 + 2 * cell)));
+    return cells;
+}
+
+/// The two bytes of a varint of a rowid from 128 to 16383.
+std::string TwoByteVarint(int value)
+{
+    return {static_cast<char>(0x80 | value >> 7), static_cast<char>(value & 0x7F)};
+}
+
+/// A leaf of the table from its middle.
+int MiddleLeaf()
+{
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    return leaves.at(leaves.size() / 2);
+}
+
 class EventCacheRandomDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
@@ -1011,6 +1048,68 @@ TEST_P(EventCacheRandomDamage, CostsOnlyTheRowsThatCannotBeRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheRandomDamage, testing::Range(1U, 21U));
+
+/// The `Guid` of each row that any route reaches: a lookup of each rowid up to `highest`, or a scan in the table's
+/// order from either end for as far as it reads.
+std::set<std::string> ReachableUpTo(int highest)
+{
+    const Texts byRowid = ReadableUpTo(highest);
+    std::set<std::string> guids(byRowid.begin(), byRowid.end());
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(CacheFile().c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(connection, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    for (const std::string order : {"", " DESC"}) {
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(connection, ("SELECT Guid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid" + order).c_str(),
+                           -1, &scan, nullptr);
+        while (sqlite3_step(scan) == SQLITE_ROW) {
+            if (sqlite3_column_type(scan, 0) != SQLITE_NULL)
+                guids.emplace(reinterpret_cast<const char*>(sqlite3_column_text(scan, 0)));
+        }
+        sqlite3_finalize(scan);
+    }
+    sqlite3_close(connection);
+    return guids;
+}
+
+class EventCacheMisplacedDamage : public EventCache, public testing::WithParamInterface<unsigned> {};
+
+/// Pages written over others and cells given another rowid: every row that a scan or a lookup reaches comes once.
+TEST_P(EventCacheMisplacedDamage, CostsOnlyTheRowsThatNoRouteReaches)
+{
+    constexpr int kStored = 5000;
+    LeaveBehind(kStored);
+    const std::streamoff page = PageSize();
+    const int pages = static_cast<int>(std::filesystem::file_size(CacheFile()) / page);
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    std::mt19937 random(GetParam());
+    const auto any = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    // Page 1 holds the schema: a page written over it puts the whole file aside, which is tried elsewhere.
+    for (int write = 0; write < 2; ++write)
+        Overwrite(CacheFile(), OffsetOf(any(2, pages)), Contents(CacheFile()).substr(OffsetOf(any(2, pages)), page));
+    for (int rewrite = 0; rewrite < 2; ++rewrite) {
+        const std::vector<std::streamoff> cells = CellsOf(leaves.at(any(0, static_cast<int>(leaves.size()) - 1)));
+        const std::streamoff rowid = cells.at(any(0, static_cast<int>(cells.size()) - 1)) + 1;
+        // Only a rowid of two bytes, so that the cell keeps its length.
+        if (Contents(CacheFile()).at(rowid) & 0x80)
+            Overwrite(CacheFile(), rowid, TwoByteVarint(any(128, kStored)));
+    }
+    const std::set<std::string> reachable = ReachableUpTo(kStored);
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts delivered = host.Guids();
+        const std::set<std::string> once(delivered.begin(), delivered.end()), made = [] {
+            const Texts all = GuidsUpTo(kStored);
+            return std::set<std::string>(all.begin(), all.end());
+        }();
+        EXPECT_EQ(once.size(), delivered.size());
+        EXPECT_TRUE(std::includes(made.begin(), made.end(), once.begin(), once.end()));
+        EXPECT_TRUE(std::includes(once.begin(), once.end(), reachable.begin(), reachable.end()));
+    });
+    ExpectNextRunToReplay({});
+}
+
+INSTANTIATE_TEST_SUITE_P(, EventCacheMisplacedDamage, testing::Range(1U, 21U));
 
 TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
 {
@@ -1046,7 +1145,12 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
                     had.count = static_cast<int>(count);
                 }
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
-                if (now() - start > kKilledAfter)
+                // Killed at a moment at which the file still holds the last event that the host has had: on a busy
+                // machine the delete of what it has had may take the moment, and then nothing would come again.
+                if (now() - start > kKilledAfter && had.count > 0 &&
+                    !Outsider()
+                         .Run("SELECT 1 FROM ACCAlarmCache WHERE Guid = '"s + had.guids[had.count - 1] + "'")
+                         .empty())
                     raise(SIGKILL);
             };
             PellarHandleCacheEvents();
@@ -1094,15 +1198,17 @@ bool HoldsNothingAside()
 constexpr int kLeft = 2000, kNew = 100;
 
 // The lines below name the files in the host's folder without the folder.
-testing::Matcher<std::string> Kept(const std::string& reason, const std::string& done = "")
+testing::Matcher<std::string> Kept(const std::string& reason, const std::string& done = "",
+                                   const std::string& aside = "CacheEventTmp.unreadable")
 {
     return "ERROR Event cache: Failed to use the cache file, since " + reason + (done.empty() ? "" : "; " + done) +
-           "; it is kept as CacheEventTmp.unreadable";
+           "; it is kept as " + aside;
 }
 
+/// For a reason that starts so.
 testing::Matcher<std::string> Copied(const std::string& reason, const std::string& unread)
 {
-    return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason + "; "),
+    return AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since " + reason),
                  EndsWith(" cached events were copied from it to a new file, and " + unread +
                           " cached events in it could not be read; it is kept as CacheEventTmp.unreadable"));
 }
@@ -1122,6 +1228,8 @@ struct Damage {
     /// Whether it is put aside as it was, before anything is written into it.
     bool untouched = false;
     bool asRoot = false;
+    /// What the host is handed of the readable rows, where damage has moved one.
+    std::function<Texts(Texts readable)> handed = [](Texts readable) { return readable; };
 };
 
 void PrintTo(const Damage& damage, std::ostream* out)
@@ -1179,7 +1287,8 @@ std::vector<Damage> Damages()
              Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
          },
          {},
-         [](std::size_t lost) { return Contains(Copied("it is damaged", std::to_string(lost))); },
+         // The index is found stale before the first row reaches the host.
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
          {aside}},
         {"CutShort",
          [] {
@@ -1200,6 +1309,106 @@ std::vector<Damage> Damages()
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
         differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        // A write of page 1 that the disk lost leaves an older, smaller page count; the pages past it are read.
+        {"StalePageCount",
+         leave,
+         [] {
+             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
+             Overwrite(CacheFile(), 28,
+                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+                        static_cast<char>(fifth)});
+         },
+         only(
+             Kept("its header gives another length than the file has",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside},
+         true,
+         true},
+        // An empty file that another program has only locked has a header of its own, and is no damaged file.
+        {"HeaderThatAnotherProgramsLockWrote",
+         [] {
+             std::ofstream(CacheFile()).close();
+             chmod(CacheFile().c_str(), 0600);
+             Outsider().Run("BEGIN IMMEDIATE; COMMIT");
+         },
+         {},
+         nothing},
+        // A file put aside never replaces another.
+        {"SecondFilePutAside",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             std::ofstream(Aside()) << "a file put aside before";
+         },
+         header(18, "\x03"),
+         only(Kept("its header gives another write version than this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read",
+                   aside + ".2")),
+         {aside, aside + ".2"}},
+        // No witness is believed alone: the scan's first row, one route to a row, the schema's text.
+        {"MisdirectedWriteOverTheFirstLeaf",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+             Overwrite(CacheFile(), OffsetOf(leaves.front()),
+                       Contents(CacheFile()).substr(OffsetOf(leaves.back()), PageSize()));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
+         {aside}},
+        {"RowidOfACellRewritten",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             // The second cell of a leaf from the middle is given the rowid of the first.
+             const std::streamoff cell = CellsOf(MiddleLeaf()).at(1) + 1;
+             const std::string bytes = Contents(CacheFile());
+             const int row = (bytes.at(cell) & 0x7F) << 7 | (bytes.at(cell + 1) & 0x7F);
+             Overwrite(CacheFile(), cell, TwoByteVarint(row - 1));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its rows are out of turn; ", std::to_string(lost))); },
+         {aside},
+         true,
+         false,
+         false,
+         // A lookup of either rowid does not reach it, and the scan does.
+         [](Texts) { return GuidsUpTo(kLeft); }},
+        {"RowThatTheIndexesNameAndTheTableLacks",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             // The first leaf forgets its first cell: the table's first row is not the lowest that the indexes name.
+             const std::streamoff header = OffsetOf(PagesOf("ACCAlarmCache", "leaf").front());
+             const std::string page = Contents(CacheFile()).substr(header, PageSize());
+             const int cells = static_cast<unsigned char>(page.at(3)) << 8 | static_cast<unsigned char>(page.at(4));
+             Overwrite(CacheFile(), header + 3, {static_cast<char>((cells - 1) >> 8), static_cast<char>(cells - 1)});
+             Overwrite(CacheFile(), header + 8, page.substr(10, 2 * (cells - 1)));
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("its index Guid_index names ", std::to_string(lost))); },
+         {aside}},
+        {"RowWithoutAGuid",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL "
+                            "UNIQUE', 'UNIQUE') WHERE name = 'ACCAlarmCache'");
+             Outsider().Run("UPDATE ACCAlarmCache SET Guid = NULL WHERE rowid = 1000");
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'UNIQUE', "
+                            "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("a row of it has no Guid; ", std::to_string(lost))); },
+         {aside}},
+        {"DamagedCreateText",
+         leave,
+         [] {
+             const std::string bytes = Contents(CacheFile());
+             Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
+         },
+         only(
+             Kept("the definition of its table ACCAlarmCache is damaged",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside},
+         true,
+         true},
         differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
         {"OtherPageSize",
          [] {
@@ -1238,7 +1447,10 @@ std::vector<Damage> Damages()
          {"CacheEventTmp-journal.unreadable"}},
         {"SecondName",
          leave,
-         [] { std::filesystem::create_hard_link(CacheFile(), CacheFile() + ".elsewhere"); },
+         [] {
+             chmod(CacheFile().c_str(), 0644);
+             std::filesystem::create_hard_link(CacheFile(), CacheFile() + ".elsewhere");
+         },
          only(Kept("it has another name as well")),
          {"CacheEventTmp.elsewhere", aside},
          false,
@@ -1254,6 +1466,15 @@ std::vector<Damage> Damages()
          false,
          true,
          true},
+        {"FolderInTheCopysPlace",
+         leave,
+         [] {
+             std::filesystem::create_directory(CacheFile() + ".salvaged");
+             std::ofstream(CacheFile() + ".salvaged/notes") << "someone's";
+         },
+         only("ERROR Event cache: Failed to use the copy of the cache file, since CacheEventTmp.salvaged is a folder; "
+              "it is kept as CacheEventTmp.salvaged.unreadable"),
+         {"CacheEventTmp.salvaged.unreadable"}},
         // A copy that a stop left before it took the file's place.
         {"UnfinishedCopyBesideTheFile", leave,
          [] {
@@ -1282,6 +1503,8 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     if (damage.change)
         damage.change();
     const std::string damaged = Contents(CacheFile());
+    const mode_t mode = ModeOf(CacheFile());
+    const Texts handed = damage.handed(readable);
     Texts logged = ProblemsOf([&](Host& host) {
         host.site.Raise(kNew, [](int number) { return Numbered(kLeft + 100 + number); });
         host.site.WaitForDelivery();
@@ -1290,11 +1513,12 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     });
     if (damage.untouched) {
         EXPECT_EQ(Contents(Aside()), damaged);
-        EXPECT_EQ(ModeOf(Aside()), 0600U);
+        // What is not ours is only renamed.
+        EXPECT_EQ(ModeOf(Aside()), damage.ours ? 0600U : mode);
     }
     for (std::string& line : ProblemsOf([&](Host& host) {
              PellarHandleCacheEvents();
-             Texts expected = readable;
+             Texts expected = handed;
              for (int number = 0; number < kNew; ++number)
                  expected.push_back(GuidOf(kLeft + 100 + number));
              EXPECT_EQ(host.Guids(), expected);
@@ -1304,7 +1528,7 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
     logged.erase(std::remove_if(logged.begin(), logged.end(),
                                 [](const std::string& line) { return line.rfind(kDatabaseError, 0) == 0; }),
                  logged.end());
-    EXPECT_THAT(logged, damage.logged(damage.ours ? kLeft - readable.size() : 0));
+    EXPECT_THAT(logged, damage.logged(damage.ours ? kLeft - handed.size() : 0));
     Texts left = damage.left;
     std::sort(left.begin(), left.end());
     EXPECT_EQ(Names(), left);
@@ -1312,6 +1536,59 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
+{
+    LeaveBehind(kLeft);
+    const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
+    Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+    constexpr int kWritten = 1500;
+    // One process caches events for a few seconds, while another meets the damage, puts the file aside, and is killed
+    // at its first event from the copy.
+    const pid_t writer = StartHost([](Host& host) {
+        for (int number = kLeft; number < kLeft + kWritten; ++number) {
+            host.Deliver(Numbered(number));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    WaitUntilStored(GuidOf(kLeft + 100));
+    RunHost(
+        [](Host& host) {
+            host.duringCallback = [] {
+                if (std::filesystem::exists(Aside()))
+                    raise(SIGKILL);
+            };
+            PellarHandleCacheEvents();
+        },
+        SIGKILL);
+    EndHost(writer);
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        const Texts guids = host.Guids();
+        const std::set<std::string> handed(guids.begin(), guids.end());
+        int lost = 0;
+        for (int number = kLeft; number < kLeft + kWritten; ++number)
+            lost += handed.count(GuidOf(number)) == 0;
+        EXPECT_EQ(lost, 0);
+    });
+}
+
+TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)
+{
+    const std::string working = hostFolder;
+    hostFolder.clear();
+    RunHost([&](Host& host) {
+        ASSERT_EQ(chdir(working.c_str()), 0);
+        host.Deliver(GuidOf(1));
+        PellarUnInit();
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains("WARN Event cache: Failed to find the executable's folder; the cache file goes to the "
+                             "working folder " +
+                             working.substr(0, working.size() - 1)));
+    });
+    hostFolder = working;
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+}
 
 TEST_F(EventCache, TheFileIsMadeForItsOwnerAloneAndAnOlderFileKeepsItsMode)
 {

@@ -1,30 +1,32 @@
 #include <Pellar/Private/database/CacheRows.h>
 
+#include <Pellar/Private/FixedText.h>
 #include <Pellar/Private/database/EventCacheDBConn.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
+#include <fstream>
 #include <numeric>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pel {
 namespace {
 
 using Tabulix::CSQLite3Recordset;
 
-constexpr const char* kColumns[] = {
-    "Guid", "iEventType", "iEventState", "iTimeOut",         "DevIndexCode",  "SubDevIndexCode", "tmTime",
-    "Desc", "PicDataLen", "PicData",     "IDCardPicDataLen", "IDCardPicData", "ExtInfo"};
-
 // Between the rows that witnesses name, rowids are tried as far as the file could hold rows of this size.
 constexpr std::uint64_t kLeastRowBytes = 64;
 
-/// The picture of a row: the length column can shorten the stored bytes, but is not believed beyond them.
-std::string_view PictureOf(std::int64_t length, std::string_view stored)
+constexpr std::size_t kColumnCount = 13;
+
+std::string Quoted(const std::string& name)
 {
-    const auto believed = static_cast<std::uint64_t>(length);
-    return believed < stored.size() ? stored.substr(0, static_cast<std::size_t>(believed)) : stored;
+    std::string quoted = "\"";
+    for (const char letter : name)
+        quoted.append(letter == '"' ? 2 : 1, letter);
+    return quoted + '"';
 }
 
 /// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
@@ -35,6 +37,103 @@ std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
     if (error && error->IsTransient())
         throw *error;
     return error;
+}
+
+/// Where `ReadColumns` finds the columns of a row: in a row of `SelectRows`, or each by a query of its own, so that a
+/// column that cannot be read costs only itself. A column's value comes after whether it is NULL.
+class Source {
+public:
+    explicit Source(CSQLite3Recordset& row) : row(&row) {}
+    Source(Tabulix::CSQLite3Conn& file, const Names& columns, std::int64_t rowid)
+        : file(&file), columns(&columns), where(" FROM ACCAlarmCache WHERE rowid = " + std::to_string(rowid)),
+          rows(kColumnCount)
+    {}
+
+    /// False where the column cannot be read.
+    bool Open(int column)
+    {
+        at = file ? 1 : 2 + column;
+        if (!file)
+            return true;
+        row = &rows[static_cast<std::size_t>(column)];
+        const std::string name = Quoted((*columns)[static_cast<std::size_t>(column)]);
+        return !Damage([&] { file->Execute("SELECT typeof(" + name + ") = 'null', " + name + where, *row); }) &&
+               !row->IsEnd();
+    }
+    std::int64_t Int() { return row->GetInt(at); }
+    std::string_view Text() { return row->GetString(at); }
+    bool Null() { return row->GetInt(at - 1) != 0; }
+
+private:
+    CSQLite3Recordset* row = nullptr;
+    Tabulix::CSQLite3Conn* file = nullptr;
+    const Names* columns = nullptr;
+    std::string where;
+    std::vector<CSQLite3Recordset> rows; // The texts of each stay until the source goes.
+    int at = 0;
+};
+
+/// Fills the event from `source`, column after column of `VisitColumns`; a column that cannot be read leaves its field
+/// empty. The length columns shorten the stored bytes of their pictures, but are not believed beyond them. False for a
+/// row without a `Guid`.
+bool ReadColumns(CachedEvent& event, Source& source)
+{
+    static_cast<VXR::struVxrEventInfo&>(event) = {};
+    event.extra.clear();
+    bool hasGuid = false;
+    std::int64_t lengths[2] = {};
+    std::string_view pictures[2];
+    int column = 0, length = 0;
+    VisitColumns(event, [&](const char*, const char*, auto&& field) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        const bool open = source.Open(column++);
+        if constexpr (std::is_same_v<Field, std::uint32_t>) {
+            lengths[length++] = open ? source.Int() : 0;
+        } else if constexpr (std::is_same_v<Field, PictureColumn>) {
+            const auto believed = static_cast<std::uint64_t>(lengths[field.which]);
+            const std::string_view stored = open && believed != 0 ? source.Text() : std::string_view();
+            pictures[field.which] =
+                stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
+        } else if (!open) {
+        } else if constexpr (std::is_array_v<Field>) {
+            hasGuid = hasGuid || (column == 1 && !source.Null());
+            source.Text().copy(field, sizeof field);
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+            field = source.Text();
+        } else {
+            field = static_cast<Field>(source.Int());
+        }
+    });
+    event.SetPictures(pictures[0], pictures[1]);
+    return hasGuid;
+}
+
+/// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
+/// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
+/// itself stays as it is. Empty where no copy is needed or none can be made.
+std::string ViewPast(const std::string& path, std::istream& bytes)
+{
+    const FileHeader header(bytes);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!header.whole || error || !header.CountHolds() ||
+        std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
+        return {};
+    const std::string view = CEventCacheDBConn::ViewPath();
+    std::string ignored;
+    CEventCacheDBConn::Remove(view, ignored);
+    CEventCacheDBConn::CreateForOwner(view);
+    std::ofstream out(view, std::ios::binary | std::ios::trunc);
+    bytes.clear();
+    bytes.seekg(0);
+    out << bytes.rdbuf();
+    out.seekp(FileHeader::kValidFor);
+    out.put(static_cast<char>(~header.bytes[FileHeader::kValidFor]));
+    out.close();
+    if (out)
+        return view;
+    CEventCacheDBConn::Remove(view, ignored);
+    return {};
 }
 
 std::string WhereRow(const char* comparison, std::int64_t row)
@@ -50,94 +149,189 @@ std::uint64_t Between(std::int64_t low, std::int64_t high)
 
 } // namespace
 
-bool HasOurColumns(Tabulix::CSQLite3Conn& connection)
+FileHeader::FileHeader(std::istream& file)
 {
+    whole = static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
+}
+
+std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const
+{
+    std::uint32_t value = 0;
+    for (std::size_t at = offset; at < offset + width; ++at)
+        value = value << 8 | bytes[at];
+    return value;
+}
+
+Names OurColumns()
+{
+    // Made afresh: a static would be gone before the last save at exit.
+    Names names;
+    CachedEvent event;
+    VisitColumns(event, [&](const char* name, const char*, auto&&) { names.emplace_back(name); });
+    return names;
+}
+
+std::string CreateTable()
+{
+    std::string columns;
+    CachedEvent event;
+    VisitColumns(event, [&](const char* name, const char* declaration, auto&&) {
+        columns += (columns.empty() ? "" : ",") + std::string(name) + ' ' + declaration;
+    });
+    // A new file is made so, and a file whose header says otherwise is copied before anything is written into it. A
+    // stop or another program's lock between the table and its index would leave a file without an index.
+    return "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'; BEGIN IMMEDIATE;"
+           "CREATE TABLE ACCAlarmCache(" +
+           columns +
+           ");"
+           R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);COMMIT)";
+}
+
+std::string InsertEvent()
+{
+    std::string names, values;
+    for (const std::string& name : OurColumns()) {
+        names += (names.empty() ? "'" : ",'") + name + '\'';
+        values += values.empty() ? "?" : ",?";
+    }
+    return "INSERT INTO ACCAlarmCache (" + names + ") VALUES (" + values + ')';
+}
+
+void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
+{
+    int parameter = 0;
+    VisitColumns(event, [&](const char*, const char*, const auto& field) {
+        using Field = std::remove_cv_t<std::remove_reference_t<decltype(field)>>;
+        if constexpr (std::is_array_v<Field>)
+            statement.Bind(++parameter, TextIn(field));
+        else if constexpr (std::is_same_v<Field, PictureColumn>)
+            statement.Bind(++parameter, field.which == 0 ? event.Picture() : event.IdCardPicture());
+        else if constexpr (std::is_same_v<Field, std::string>)
+            statement.Bind(++parameter, std::string_view(field));
+        else
+            statement.Bind(++parameter, std::int64_t{field});
+    });
+    statement.Execute();
+}
+
+Names ColumnsOf(Tabulix::CSQLite3Conn& connection)
+{
+    Names names;
     CSQLite3Recordset rows;
     connection.Execute("PRAGMA table_info(ACCAlarmCache)", rows);
-    const auto name = rows.IsEnd() ? 0 : rows.IndexOf("name");
-    for (const char* column : kColumns) {
-        if (rows.IsEnd() || rows.GetString(name) != column)
-            return false;
-        rows.Next();
-    }
-    return rows.IsEnd();
+    for (const int name = rows.IsEnd() ? 0 : rows.IndexOf("name"); !rows.IsEnd(); rows.Next())
+        names.emplace_back(rows.GetString(name));
+    return names;
 }
 
-EventReader::EventReader(CSQLite3Recordset& rows)
-    : rows(rows), row(rows.IndexOf("rowid")), guid(rows.IndexOf("Guid")), eventType(rows.IndexOf("iEventType")),
-      eventState(rows.IndexOf("iEventState")), timeOut(rows.IndexOf("iTimeOut")), device(rows.IndexOf("DevIndexCode")),
-      subDevice(rows.IndexOf("SubDevIndexCode")), time(rows.IndexOf("tmTime")), description(rows.IndexOf("Desc")),
-      pictureLength(rows.IndexOf("PicDataLen")), picture(rows.IndexOf("PicData")),
-      idCardPictureLength(rows.IndexOf("IDCardPicDataLen")), idCardPicture(rows.IndexOf("IDCardPicData")),
-      extra(rows.IndexOf("ExtInfo"))
-{}
-
-void EventReader::ReadEvent(CachedEvent& event) const
+std::string SelectRows(const Names& columns)
 {
-    static_cast<VXR::struVxrEventInfo&>(event) = {};
-    ReadText(guid, event.Guid);
-    event.iEventType = static_cast<std::int32_t>(rows.GetInt(eventType));
-    event.iEventState = static_cast<std::int32_t>(rows.GetInt(eventState));
-    event.iTimeOut = static_cast<std::int32_t>(rows.GetInt(timeOut));
-    ReadText(device, event.DevIndexCode);
-    ReadText(subDevice, event.SubDevIndexCode);
-    ReadText(time, event.tmTime);
-    ReadText(description, event.Desc);
-    event.SetPictures(Picture(pictureLength, picture), Picture(idCardPictureLength, idCardPicture));
-    event.extra = rows.GetString(extra);
+    // SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
+    std::string select = "SELECT rowid, typeof(" + Quoted(columns.at(0)) + ") = 'null'";
+    for (const std::string& column : columns)
+        select += ", " + Quoted(column);
+    return select + " FROM ACCAlarmCache";
 }
 
-std::string_view EventReader::Picture(int lengthColumn, int column) const
+std::string EventReader::Guid() const
 {
-    const std::int64_t length = rows.GetInt(lengthColumn);
-    return PictureOf(length, length == 0 ? std::string_view() : rows.GetString(column));
+    char guid[sizeof VXR::struVxrEventInfo::Guid] = {};
+    rows.GetString(2).copy(guid, sizeof guid);
+    return std::string(TextIn(guid));
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<std::int64_t> after) : path(std::move(path)), after(after)
+bool EventReader::ReadEvent(CachedEvent& event) const
+{
+    Source source(rows);
+    return ReadColumns(event, source);
+}
+
+SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
+    : path(std::move(path)), had(had), bytes(this->path, std::ios::binary)
 {}
 
 void SalvageReader::Run(const Take& take)
 {
+    const std::string view = ViewPast(path, bytes);
+    const std::string& source = view.empty() ? path : view;
     const auto unopened = Damage([&] {
-        file.Open(path, false, "");
+        file.Open(source, false, "");
         // A header that claims more pages than the file holds is then read as far as the file goes.
         file.Execute("PRAGMA writable_schema = ON; PRAGMA query_only = ON");
     });
-    bool ours = false;
-    if (!unopened && !Damage([&] { ours = HasOurColumns(file); }) && ours) {
-        const std::vector<Candidate> candidates = Candidates();
+    // A table of thirteen columns is ours, whatever damage has made of their names.
+    if (!unopened && !Damage([&] { columns = ColumnsOf(file); }) && columns.size() == kColumnCount) {
         taker = &take;
-        std::size_t next = 0;
-        const auto more = [&] { return next < candidates.size(); };
-        while (more()) {
-            // A scan reads on for as long as it gives the rows asked for; a row that it passes over is asked for
-            // alone, and so is the one at which it fails.
-            const auto failed = Damage([&] {
-                CSQLite3Recordset rows;
-                file.Execute(kSelectEvents + WhereRow(">=", candidates[next].row) + " ORDER BY rowid", rows);
-                for (std::optional<EventReader> reader; !rows.IsEnd() && more(); rows.Next()) {
-                    if (!reader)
-                        reader.emplace(rows);
-                    const std::int64_t row = reader->Row();
-                    while (more() && candidates[next].row < row)
-                        ReadAlone(candidates[next++]);
-                    if (more() && candidates[next].row == row) {
-                        reader->ReadEvent(event);
-                        ++next;
-                        Give();
-                    }
-                }
-                while (more())
-                    ReadAlone(candidates[next++]);
-            });
-            if (failed && more())
-                ReadAlone(candidates[next++]);
-        }
+        Scan(Candidates());
         taker = nullptr;
+        for (const std::int64_t row : missing) {
+            const auto guid = named.find(row);
+            unreadable += guid == named.end() || given.count(guid->second) == 0;
+        }
     } else {
         counted = false;
     }
     file.Close();
+    std::string ignored;
+    if (!view.empty())
+        CEventCacheDBConn::Remove(view, ignored);
+}
+
+void SalvageReader::Scan(const std::vector<Candidate>& candidates)
+{
+    std::size_t next = 0;
+    const auto more = [&] { return next < candidates.size(); };
+    std::vector<std::int64_t> scanned; // The rowids that the scan reached in turn.
+    const std::string select = SelectRows(columns);
+    // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
+    // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
+    // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
+    std::optional<std::int64_t> hostsRow;
+    bool inHostsRun = had.has_value(), hostsSeen = false;
+    for (bool fromStart = true; more(); fromStart = false) {
+        // A scan reads on for as long as it gives the rows asked for; a row that it passes over is asked for alone, and
+        // so is the one at which it fails. A row that it meets out of turn is a row too.
+        const auto failed = Damage([&] {
+            CSQLite3Recordset rows;
+            file.Execute(select + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid", rows);
+            for (const EventReader reader(rows); !rows.IsEnd() && more(); rows.Next()) {
+                const std::int64_t row = reader.Row();
+                if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
+                    given.emplace(reader.Guid());
+                    hostsRow = row;
+                    hostsSeen = row == had->last;
+                    inHostsRun = !hostsSeen;
+                    continue;
+                }
+                inHostsRun = false;
+                while (more() && candidates[next].row < row)
+                    ReadAlone(candidates[next++]);
+                const bool inTurn = more() && candidates[next].row == row;
+                disordered = disordered || !inTurn;
+                // A row without a `Guid` is counted where it stands in turn.
+                if (inTurn || !had || hostsSeen || !had->Holds(row)) {
+                    if (reader.ReadEvent(event))
+                        Give();
+                    else
+                        unreadable += inTurn;
+                }
+                if (inTurn) {
+                    scanned.push_back(row);
+                    ++next;
+                }
+            }
+            while (more())
+                ReadAlone(candidates[next++]);
+        });
+        inHostsRun = false;
+        if (failed && more())
+            ReadAlone(candidates[next++]);
+    }
+    // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
+    if (disordered) {
+        for (const std::int64_t row : scanned)
+            ReadAlone(row);
+    }
 }
 
 std::vector<std::int64_t> SalvageReader::Named()
@@ -145,15 +339,14 @@ std::vector<std::int64_t> SalvageReader::Named()
     std::vector<std::int64_t> rows;
     bool whole = false;
     // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
-    const auto witness = [&](const std::string& query, bool ofTable) {
+    const auto witness = [&](const std::string& query, bool ofIndex) {
         for (const char* order : {"", " DESC"}) {
             const auto failed = Damage([&] {
                 CSQLite3Recordset found;
                 for (file.Execute(query + order, found); !found.IsEnd(); found.Next()) {
-                    const std::int64_t row = found.GetInt(0);
-                    rows.push_back(row);
-                    if (ofTable)
-                        lowest = std::min(lowest.value_or(row), row);
+                    rows.push_back(found.GetInt(0));
+                    if (ofIndex)
+                        named.emplace(rows.back(), found.GetString(1));
                 }
             });
             if (!failed) {
@@ -162,33 +355,42 @@ std::vector<std::int64_t> SalvageReader::Named()
             }
         }
     };
-    witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", true);
-    for (const char* index : kIndexes)
-        witness("SELECT rowid FROM ACCAlarmCache INDEXED BY \"" + std::string(index) + "\" ORDER BY Guid", false);
+    witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", false);
+    for (const char* index : kIndexes) {
+        witness("SELECT rowid, " + Quoted(columns[0]) + " FROM ACCAlarmCache INDEXED BY \"" + index + "\" ORDER BY " +
+                    Quoted(columns[0]),
+                true);
+    }
     // Where every witness fails part-way, rows may lie beyond all that they name.
     counted = whole;
 
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (after)
-        rows.erase(rows.begin(), std::upper_bound(rows.begin(), rows.end(), *after));
     return rows;
 }
 
 std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
 {
-    const std::vector<std::int64_t> named = Named();
-    // The rowids between those named: the narrowest gaps first, as far as the file could hold rows.
-    std::vector<std::int64_t> anchors;
-    if (after)
-        anchors.push_back(*after);
-    anchors.insert(anchors.end(), named.begin(), named.end());
+    const std::vector<std::int64_t> rows = Named();
+    // The rowids between those named: the narrowest gaps first, as far as the file could hold rows. The ends of what
+    // the host has had bound gaps too.
+    std::vector<std::int64_t> anchors = rows;
+    if (had) {
+        anchors.push_back(had->first);
+        anchors.push_back(had->last);
+        std::sort(anchors.begin(), anchors.end());
+        anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+    }
     std::error_code error;
     const std::uint64_t room = std::filesystem::file_size(path, error) / kLeastRowBytes;
-    std::uint64_t budget = error || room <= named.size() ? 0 : room - named.size();
+    std::uint64_t budget = error || room <= rows.size() ? 0 : room - rows.size();
     std::vector<std::size_t> gaps(anchors.empty() ? 0 : anchors.size() - 1);
     std::iota(gaps.begin(), gaps.end(), 0);
-    const auto width = [&](std::size_t gap) { return Between(anchors[gap], anchors[gap + 1]); };
+    const auto width = [&](std::size_t gap) {
+        return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1])
+                   ? 0
+                   : Between(anchors[gap], anchors[gap + 1]);
+    };
     std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
     std::vector<bool> filled(gaps.size(), false);
     for (const std::size_t gap : gaps) {
@@ -200,9 +402,9 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
 
     std::vector<Candidate> candidates;
     for (std::size_t at = 0; at < anchors.size(); ++at) {
-        if (at > 0 || !after)
-            candidates.push_back({anchors[at], true});
-        if (at < filled.size() && filled[at]) {
+        if (!(had && had->Holds(anchors[at])))
+            candidates.push_back({anchors[at], std::binary_search(rows.begin(), rows.end(), anchors[at])});
+        if (at < filled.size() && filled[at] && width(at) > 0) {
             for (std::int64_t row = anchors[at] + 1; row < anchors[at + 1]; ++row)
                 candidates.push_back({row, false});
         }
@@ -210,80 +412,56 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     return candidates;
 }
 
-void SalvageReader::Give()
+void SalvageReader::Give(bool whole)
 {
+    // A row that two routes reach is handed over once.
+    if (!given.emplace(TextIn(event.Guid)).second)
+        return;
     ++read;
+    inPart += !whole;
     (*taker)(event);
+}
+
+SalvageReader::Reached SalvageReader::ReadAlone(std::int64_t row)
+{
+    bool found = false, guid = false;
+    const auto failed = Damage([&] {
+        CSQLite3Recordset rows;
+        file.Execute(SelectRows(columns) + WhereRow("=", row), rows);
+        if (!rows.IsEnd()) {
+            guid = EventReader(rows).ReadEvent(event);
+            found = true;
+        }
+    });
+    if (found && guid)
+        Give();
+    else if (found)
+        ++unreadable;
+    else if (failed && ReadInPart(row))
+        Give(false);
+    else
+        return failed ? Reached::Failed : Reached::Absent;
+    return Reached::Row;
 }
 
 void SalvageReader::ReadAlone(const Candidate& candidate)
 {
-    bool found = false;
-    const auto failed = Damage([&] {
-        CSQLite3Recordset rows;
-        file.Execute(kSelectEvents + WhereRow("=", candidate.row), rows);
-        if (!rows.IsEnd()) {
-            EventReader(rows).ReadEvent(event);
-            found = true;
-        }
-    });
-    if (found) {
-        Give();
-    } else if (failed && ReadInPart(candidate.row)) {
-        ++inPart;
-        Give();
-    } else if (!candidate.named) {
-        // Between the named rows, a rowid that fails may or may not have been a row.
-        counted = counted && !failed;
-    } else if (failed || !lowest || candidate.row >= *lowest) {
-        // A row that an index names and the table lacks is lost, unless the table has deleted it from its front.
-        ++unreadable;
-    }
+    const Reached reached = ReadAlone(candidate.row);
+    if (reached == Reached::Row)
+        return;
+    // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. Between the
+    // named rows, a rowid that fails may or may not have been a row.
+    if (candidate.named)
+        missing.push_back(candidate.row);
+    else
+        counted = counted && reached == Reached::Absent;
 }
 
 bool SalvageReader::ReadInPart(std::int64_t row)
 {
-    const std::string from = " FROM ACCAlarmCache" + WhereRow("=", row);
-    // Whether the column could be read.
-    const auto read = [&](const char* column, const auto& take) {
-        return !Damage([&] {
-            CSQLite3Recordset rows;
-            file.Execute(std::string("SELECT ") + column + from, rows);
-            if (!rows.IsEnd())
-                take(rows);
-        });
-    };
-    const auto text = [&](const char* column, auto& field) {
-        return read(column, [&](CSQLite3Recordset& rows) { rows.GetString(0).copy(field, sizeof field); });
-    };
-    const auto number = [&](const char* column, std::int32_t& field) {
-        read(column, [&](CSQLite3Recordset& rows) { field = static_cast<std::int32_t>(rows.GetInt(0)); });
-    };
-    const auto picture = [&](const char* lengthColumn, const char* column) {
-        std::int64_t length = 0;
-        std::string bytes;
-        read(lengthColumn, [&](CSQLite3Recordset& rows) { length = rows.GetInt(0); });
-        if (length != 0)
-            read(column, [&](CSQLite3Recordset& rows) { bytes = PictureOf(length, rows.GetString(0)); });
-        return bytes;
-    };
-
-    static_cast<VXR::struVxrEventInfo&>(event) = {};
-    if (!text("Guid", event.Guid))
-        return false;
-    number("iEventType", event.iEventType);
-    number("iEventState", event.iEventState);
-    number("iTimeOut", event.iTimeOut);
-    text("DevIndexCode", event.DevIndexCode);
-    text("SubDevIndexCode", event.SubDevIndexCode);
-    text("tmTime", event.tmTime);
-    text("Desc", event.Desc);
-    const std::string pictureBytes = picture("PicDataLen", "PicData");
-    const std::string idCardPictureBytes = picture("IDCardPicDataLen", "IDCardPicData");
-    event.SetPictures(pictureBytes, idCardPictureBytes);
-    event.extra.clear();
-    read("ExtInfo", [&](CSQLite3Recordset& rows) { event.extra = rows.GetString(0); });
-    return true;
+    Source source(file, columns, row);
+    // A row whose `Guid` cannot be read is no row that can be handed over.
+    return ReadColumns(event, source);
 }
 
 std::string SalvageReader::Unread() const

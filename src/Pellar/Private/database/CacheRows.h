@@ -5,61 +5,119 @@
 #include <Tabulix/SQLite3.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace pel {
 
-/// The rows with the key by which they are ordered and the delivered ones deleted.
-inline constexpr const char* kSelectEvents = "SELECT rowid, * FROM ACCAlarmCache";
+/// The bytes of a picture, whose length column comes just before them: 0 for `PicData`, 1 for `IDCardPicData`.
+struct PictureColumn {
+    int which;
+};
+
+/// The table's columns in their order, each with its declaration and the field of an event that it holds. The create,
+/// the insert and every read are made from this one list.
+template <class Event, class Column>
+void VisitColumns(Event& event, Column&& column)
+{
+    column("Guid", "VARCHAR(64) NOT NULL UNIQUE PRIMARY KEY", event.Guid);
+    column("iEventType", "INTEGER DEFAULT(-1)", event.iEventType);
+    column("iEventState", "INTEGER", event.iEventState);
+    column("iTimeOut", "INTEGER", event.iTimeOut);
+    column("DevIndexCode", "VARCHAR(256)", event.DevIndexCode);
+    column("SubDevIndexCode", "VARCHAR(256)", event.SubDevIndexCode);
+    column("tmTime", "VARCHAR(32)", event.tmTime);
+    column("Desc", "VARCHAR(256)", event.Desc);
+    column("PicDataLen", "INTEGER", event.PicDataLen);
+    column("PicData", "TEXT", PictureColumn{0});
+    column("IDCardPicDataLen", "INTEGER", event.IDCardPicDataLen);
+    column("IDCardPicData", "TEXT", PictureColumn{1});
+    column("ExtInfo", "TEXT", event.extra);
+}
+
+using Names = std::vector<std::string>;
+
+/// The first bytes of a SQLite file, read as its big-endian numbers.
+struct FileHeader {
+    /// The page count holds while the change counter and the number beside it agree.
+    static constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92;
+
+    explicit FileHeader(std::istream& file);
+    std::uint32_t Number(std::size_t offset, std::size_t width) const;
+    bool CountHolds() const { return Number(kChangeCounter, 4) == Number(kValidFor, 4); }
+    std::uint32_t PageSize() const { return Number(16, 2) == 1 ? 65536 : Number(16, 2); }
+
+    bool whole = false; ///< Whether the file is long enough for a header.
+    unsigned char bytes[100] = {};
+};
+
+/// The names of the columns that this library writes, in order.
+Names OurColumns();
+
+/// The statements that make the table and its index, in one transaction, in a file of the format that this library
+/// writes.
+std::string CreateTable();
+
+/// Inserts one event, with its parameters bound from `VisitColumns`.
+std::string InsertEvent();
+void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event);
+
+/// The names of the table's columns as its CREATE text gives them; none if there is no such table.
+Names ColumnsOf(Tabulix::CSQLite3Conn& connection);
 
 /// The two indexes of the table, each of which names every row.
 inline constexpr const char* kIndexes[] = {"Guid_index", "sqlite_autoindex_ACCAlarmCache_1"};
 
-/// Whether the table has the columns that this library writes, in order.
-bool HasOurColumns(Tabulix::CSQLite3Conn& connection);
+/// The rows that the host has had: every rowid from `first` to `last`.
+struct Had {
+    std::int64_t first, last;
+    bool Holds(std::int64_t row) const { return first <= row && row <= last; }
+};
 
-/// Reads events from rows. It finds the columns by name, once.
+/// The query of whole rows, of the columns by these names in the order of `VisitColumns`, which `EventReader` reads.
+std::string SelectRows(const Names& columns = OurColumns());
+
+/// Reads events from the rows of `SelectRows`, by the columns' places.
 class EventReader {
 public:
-    explicit EventReader(Tabulix::CSQLite3Recordset& rows);
+    explicit EventReader(Tabulix::CSQLite3Recordset& rows) : rows(rows) {}
 
-    /// Fills the event from the current row. Whatever a callback left in it is gone.
-    void ReadEvent(CachedEvent& event) const;
+    /// Fills the event from the current row; whatever a callback left in it is gone. False for a row without a `Guid`,
+    /// which is no event.
+    bool ReadEvent(CachedEvent& event) const;
 
     /// The key of the current row.
-    std::int64_t Row() const { return rows.GetInt(row); }
+    std::int64_t Row() const { return rows.GetInt(0); }
+
+    /// The `Guid` of the current row, as `ReadEvent` gives it.
+    std::string Guid() const;
 
 private:
-    template <std::size_t Width>
-    void ReadText(int column, char (&field)[Width]) const
-    {
-        rows.GetString(column).copy(field, Width);
-    }
-
-    std::string_view Picture(int lengthColumn, int column) const;
-
     Tabulix::CSQLite3Recordset& rows;
-    const int row, guid, eventType, eventState, timeOut, device, subDevice, time, description, pictureLength, picture,
-        idCardPictureLength, idCardPicture, extra;
 };
 
 /// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing. It asks for each
 /// rowid that any witness names (the table and both indexes, each read from both of its ends for as far as it can be
 /// read), and for those between them as far as the file's size could hold rows; rowids of 0 or less are rowids like
-/// any other. The schema's checks are relaxed, so that a file cut short of the end that its header gives is read as
-/// far as it goes, and a row that cannot be read whole is read a column at a time. No witness is believed complete.
+/// any other. Every row that a scan in the table's order or a lookup by rowid reaches is a row, once for each `Guid`.
+/// The schema's checks are relaxed, so that a file cut short of the end that its header gives is read as far as it
+/// goes, and a row that cannot be read whole is read a column at a time. The columns are taken by their places, so a
+/// damaged CREATE text costs nothing. No witness is believed complete.
 class SalvageReader {
 public:
     using Take = std::function<void(CachedEvent& event)>;
 
-    /// Reads the rows after `after`, or all.
-    SalvageReader(std::string path, std::optional<std::int64_t> after);
+    /// Reads the rows of the file at `path` but those that the host has had. The file is opened here, and its
+    /// descriptor kept while the reader lives: closing one would drop every lock that the process holds on the file.
+    SalvageReader(std::string path, std::optional<Had> had);
 
-    /// Hands every row that can be read to `take`, once and in rowid order. Throws a lock or another transient
-    /// failure, after which nothing can be said of the file, and whatever `take` throws.
+    /// Hands every row that can be read to `take`, once and in rowid order, but where damage has moved it. Throws a
+    /// lock or another transient failure, after which nothing can be said of the file, and whatever `take` throws.
     void Run(const Take& take);
 
     /// How many rows were read, whole or in part.
@@ -76,18 +134,27 @@ private:
 
     std::vector<Candidate> Candidates();
     std::vector<std::int64_t> Named();
-    void Give();
+    enum class Reached { Row, Absent, Failed };
+
+    void Scan(const std::vector<Candidate>& candidates);
+    void Give(bool whole = true);
+    Reached ReadAlone(std::int64_t row);
     void ReadAlone(const Candidate& candidate);
     bool ReadInPart(std::int64_t row);
 
     const std::string path;
-    const std::optional<std::int64_t> after;
+    const std::optional<Had> had;
+    std::ifstream bytes;
     Tabulix::CSQLite3Conn file;
+    Names columns;
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
     const Take* taker = nullptr;
 
-    std::optional<std::int64_t> lowest; ///< The lowest row that the table itself names: an index may name older ones.
-    bool counted = true;                ///< Whether `unreadable` counts every row that could not be read.
+    std::unordered_set<std::string> given;               ///< The `Guid` of each row handed over.
+    std::unordered_map<std::int64_t, std::string> named; ///< The `Guid` that an index gives each rowid.
+    std::vector<std::int64_t> missing;                   ///< Named rowids that no route reaches.
+    bool disordered = false;                             ///< Whether a scan has met a row out of turn.
+    bool counted = true; ///< Whether `unreadable` counts every row that could not be read.
     std::uint64_t read = 0;
     std::uint64_t unreadable = 0;
     std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -30,23 +31,7 @@ struct Found {
 
 Found Examine(const std::string& path)
 {
-#ifndef _WIN32
-    struct stat status {};
     // What cannot even be examined is left to the open, which then fails.
-    if (lstat(path.c_str(), &status) != 0)
-        return {};
-    if (S_ISDIR(status.st_mode))
-        return {Place::Folder, "it is a folder"};
-    if (S_ISLNK(status.st_mode))
-        return {Place::Other, "it is a symbolic link"};
-    if (!S_ISREG(status.st_mode))
-        return {Place::Other, "it is no regular file"};
-    if (status.st_uid != geteuid())
-        return {Place::Other, "it belongs to another user"};
-    if (status.st_nlink != 1)
-        return {Place::Other, "it has another name as well"};
-    return {Place::Ours};
-#else
     std::error_code error;
     switch (fs::symlink_status(path, error).type()) {
     case fs::file_type::not_found:
@@ -57,12 +42,31 @@ Found Examine(const std::string& path)
     case fs::file_type::symlink:
         return {Place::Other, "it is a symbolic link"};
     case fs::file_type::regular:
-        return fs::hard_link_count(path, error) > 1 ? Found{Place::Other, "it has another name as well"}
-                                                    : Found{Place::Ours};
+        break;
     default:
         return {Place::Other, "it is no regular file"};
     }
+#ifndef _WIN32
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && status.st_uid != geteuid())
+        return {Place::Other, "it belongs to another user"};
 #endif
+    return fs::hard_link_count(path, error) > 1 ? Found{Place::Other, "it has another name as well"}
+                                                : Found{Place::Ours};
+}
+
+/// The file that stands at a path, where the system tells files apart by more than their names.
+std::optional<std::pair<std::uintmax_t, std::uintmax_t>> IdentityOf(const std::string& path)
+{
+#ifndef _WIN32
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0)
+        return std::pair<std::uintmax_t, std::uintmax_t>(status.st_dev, status.st_ino);
+#else
+    // A file that SQLite holds open cannot be renamed.
+    static_cast<void>(path);
+#endif
+    return std::nullopt;
 }
 
 bool Exists(const std::string& path)
@@ -71,29 +75,36 @@ bool Exists(const std::string& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
-/// Moves what stands at `from` to `to`, in place of what stood there: the older of two put aside goes.
-bool MoveOver(const std::string& from, const std::string& to, std::error_code& error)
+/// The first name beside the file that no file put aside, nor its journal, takes: none replaces another.
+std::string FreeAsideName()
 {
-    fs::remove(to, error);
+    std::string name = CEventCacheDBConn::AsidePath();
+    for (int number = 2; Exists(name) || Exists(CEventCacheDBConn::JournalOf(name)); ++number)
+        name = CEventCacheDBConn::AsidePath() + '.' + std::to_string(number);
+    return name;
+}
+
+/// Renames what stands at `from` to `to`. What is ours is then for its owner alone; anything else (a link, another
+/// user's file, a file with another name as well) is only renamed, so that no other file changes.
+bool MoveOurs(const std::string& from, const std::string& to, std::error_code& error)
+{
+    const bool ours = Examine(from).place == Place::Ours;
     fs::rename(from, to, error);
+    if (!error && ours) {
+        std::error_code ignored;
+        fs::permissions(to, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ignored);
+    }
     return !error;
 }
 
-/// Moves the file and its journal aside, the journal first: a journal that stayed behind would be played into the file
-/// that takes the name next. A journal beside the aside name belongs to the file put aside before, which goes.
-bool MoveAside(std::error_code& error)
+/// Moves the file and its journal aside under a free name, the journal first: a journal that stayed behind would be
+/// played into the file that takes the name next.
+bool MoveAside(std::string& aside, std::error_code& error)
 {
-    const std::string path = CEventCacheDBConn::Path(), aside = CEventCacheDBConn::AsidePath();
-    const std::string journal = CEventCacheDBConn::JournalOf(path), asideJournal = CEventCacheDBConn::JournalOf(aside);
-    if (Exists(journal) ? !MoveOver(journal, asideJournal, error) : (fs::remove(asideJournal, error), false))
-        return false;
-    if (!MoveOver(path, aside, error))
-        return false;
-    // Only a regular file: the permissions of a link would be those of its target.
-    std::error_code ignored;
-    if (fs::is_regular_file(fs::symlink_status(aside, ignored)))
-        fs::permissions(aside, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ignored);
-    return true;
+    const std::string path = CEventCacheDBConn::Path(), journal = CEventCacheDBConn::JournalOf(path);
+    aside = FreeAsideName();
+    return (!Exists(journal) || MoveOurs(journal, CEventCacheDBConn::JournalOf(aside), error)) &&
+           MoveOurs(path, aside, error);
 }
 
 } // namespace
@@ -113,6 +124,11 @@ std::string CEventCacheDBConn::CopyPath()
     return Path() + ".salvaged";
 }
 
+std::string CEventCacheDBConn::ViewPath()
+{
+    return Path() + ".reading";
+}
+
 std::string CEventCacheDBConn::JournalOf(const std::string& path)
 {
     return path + "-journal";
@@ -130,14 +146,49 @@ void CEventCacheDBConn::CreateForOwner(const std::string& path)
 #endif
 }
 
+namespace {
+
+/// Clears the place of the file's journal or copy of what is not ours: what a folder holds may be anybody's, so it is
+/// kept under another name, and anything else is removed. SQLite would open a pipe there and wait on it for ever.
+void ClearPlaceOf(const char* what, const std::string& path)
+{
+    std::error_code error;
+    switch (const Found found = Examine(path); found.place) {
+    case Place::Empty:
+    case Place::Ours:
+        break;
+    case Place::Other:
+        fs::remove(path, error);
+        PELLAR_LOG(Error, "Event cache", "Failed to use the %s of the cache file, since %s; it is %s", what, found.why,
+                   error ? ("kept, since it cannot be removed: " + error.message()).c_str() : "removed");
+        break;
+    case Place::Folder:
+        if (const std::string aside = path + ".unreadable"; !Exists(aside) && MoveOurs(path, aside, error)) {
+            PELLAR_LOG(Error, "Event cache",
+                       "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s", what,
+                       path.c_str(), aside.c_str());
+        } else {
+            PELLAR_LOG(Error, "Event cache",
+                       "Failed to use the %s of the cache file, since %s is a folder, which cannot be moved (%s); the "
+                       "cache file cannot be used while it stands there",
+                       what, path.c_str(), error ? error.message().c_str() : (aside + " is taken").c_str());
+        }
+        break;
+    }
+}
+
+} // namespace
+
 void CEventCacheDBConn::PreparePlace()
 {
     const std::string path = Path(), copy = CopyPath();
+    std::string why;
+    Remove(ViewPath(), why);
+    ClearPlaceOf("copy", copy);
     const Found file = Examine(path);
-    if (const Found left = Examine(copy); left.place != Place::Empty) {
-        std::string why;
+    if (const Found left = Examine(copy); left.place == Place::Ours) {
         // The copy is renamed only once it is whole, and after the damaged file has gone aside.
-        if (file.place == Place::Empty && left.place == Place::Ours) {
+        if (file.place == Place::Empty) {
             std::error_code error;
             fs::remove(JournalOf(copy), error);
             fs::rename(copy, path, error);
@@ -154,58 +205,43 @@ void CEventCacheDBConn::PreparePlace()
 
     if (const Found found = Examine(path); found.place == Place::Other)
         PutAside(found.why);
-
-    const std::string journal = JournalOf(path);
-    std::error_code error;
-    switch (const Found found = Examine(journal); found.place) {
-    case Place::Empty:
-    case Place::Ours:
-        break;
-    case Place::Other:
-        // SQLite would open it, and a pipe would keep that open waiting for ever. Whatever it holds is not ours.
-        fs::remove(journal, error);
-        PELLAR_LOG(Error, "Event cache", "Failed to use the journal of the cache file, since %s; it is %s", found.why,
-                   error ? ("kept, since it cannot be removed: " + error.message()).c_str() : "removed");
-        break;
-    case Place::Folder:
-        // What a folder holds may be anybody's, so it is kept.
-        if (const std::string aside = journal + ".unreadable"; MoveOver(journal, aside, error)) {
-            PELLAR_LOG(Error, "Event cache",
-                       "Failed to use the journal of the cache file, since %s is a folder; it is "
-                       "kept as %s",
-                       journal.c_str(), aside.c_str());
-        } else {
-            PELLAR_LOG(Error, "Event cache",
-                       "Failed to use the journal of the cache file, since %s is a folder, which cannot be moved (%s); "
-                       "the cache file cannot be used while it stands there",
-                       journal.c_str(), error.message().c_str());
-        }
-        break;
-    }
+    ClearPlaceOf("journal", JournalOf(path));
 }
 
 bool CEventCacheDBConn::CreateDataBase()
 {
+    if (std::error_code error; Groundel::FileUtil::GetCurExeDirUtf8().empty()) {
+        PELLAR_LOG(Warn, "Event cache",
+                   "Failed to find the executable's folder; the cache file goes to the working folder %s",
+                   fs::current_path(error).string().c_str());
+    }
     PreparePlace();
     const std::string path = Path();
     CreateForOwner(path);
     const auto error = ErrorOf([&] { Open(path, true, ""); });
+    identity = IdentityOf(path);
     if (error)
         LogUnopened(*error);
     return !error;
 }
 
+bool CEventCacheDBConn::StillNamed() const
+{
+    return IdentityOf(Path()) == identity;
+}
+
 bool CEventCacheDBConn::PutAside(const std::string& reason)
 {
     Close();
+    std::string aside;
     std::error_code error;
-    if (!MoveAside(error)) {
-        PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", AsidePath().c_str(),
+    if (!MoveAside(aside, error)) {
+        PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", aside.c_str(),
                    error.message().c_str(), reason.c_str());
         return false;
     }
     PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; it is kept as %s", reason.c_str(),
-               AsidePath().c_str());
+               aside.c_str());
     return true;
 }
 
@@ -213,15 +249,16 @@ bool CEventCacheDBConn::ReplaceWithCopy(const std::string& reason, const std::st
 {
     Close();
     const std::string path = Path(), copy = CopyPath();
+    std::string aside;
     std::error_code error, undone;
-    if (MoveAside(error)) {
+    if (MoveAside(aside, error)) {
         fs::rename(copy, path, error);
         if (!error) {
             PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; %s; it is kept as %s",
-                       reason.c_str(), done.c_str(), AsidePath().c_str());
+                       reason.c_str(), done.c_str(), aside.c_str());
             return true;
         }
-        fs::rename(AsidePath(), path, undone);
+        fs::rename(aside, path, undone);
     }
     std::string why;
     Remove(copy, why);

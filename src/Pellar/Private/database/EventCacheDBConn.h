@@ -3,8 +3,10 @@
 #include <Groundel/Singleton.h>
 #include <Tabulix/SQLite3.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pel {
 
@@ -12,19 +14,23 @@ namespace pel {
 /// replay after that.
 ///
 /// Only a regular file that the process owns, under one name, is used as the file or as its journal. A file that cannot
-/// be used as the cache is never deleted: it is moved to `AsidePath`, in place of one put aside before, for its owner
-/// alone. A file that is damaged is first copied, as far as it can be read, to `CopyPath`, and the copy then takes its
-/// place by a rename; a stop at any moment leaves the file or the copy, and the next start finishes what it began.
+/// be used as the cache is never deleted: it is moved to `AsidePath`, or to a numbered name beside it where that is
+/// taken, and only what is ours is then made its owner's alone. A file that is damaged is first copied, as far as it
+/// can be read, to `CopyPath`, and the copy then takes its place by a rename; a stop at any moment leaves the file or
+/// the copy, and the next start finishes what it began.
 class CEventCacheDBConn : public Tabulix::CSQLite3Conn, public Groundel::CSingleton<CEventCacheDBConn> {
 public:
     /// The cache file, beside the host's executable.
     static std::string Path();
 
-    /// Where a cache file that cannot be used is kept, beside the file.
+    /// Where the first cache file that cannot be used is kept, beside the file; later ones add ".2", ".3" and so on.
     static std::string AsidePath();
 
     /// Where the copy of a damaged file is made before it takes the file's place.
     static std::string CopyPath();
+
+    /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
+    static std::string ViewPath();
 
     static std::string JournalOf(const std::string& path);
 
@@ -32,13 +38,16 @@ public:
     /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
     bool CreateDataBase();
 
-    /// Closes the file and moves it, with its journal, to `AsidePath`, unread. Logs one Error line with `reason` and
-    /// the new name. False if the file stays where it is.
+    /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
+    bool StillNamed() const;
+
+    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Logs one Error line
+    /// with `reason` and the new name. False if the file stays where it is.
     bool PutAside(const std::string& reason);
 
-    /// Closes the file, moves it with its journal to `AsidePath` and the finished copy at `CopyPath` to its place.
-    /// `done` says what the copy holds, for the Error line. False, with the copy removed, if the file stays where it
-    /// is.
+    /// Closes the file, moves it with its journal to a free name beside `AsidePath` and the finished copy at `CopyPath`
+    /// to its place. `done` says what the copy holds, for the Error line. False, with the copy removed, if the file
+    /// stays where it is.
     bool ReplaceWithCopy(const std::string& reason, const std::string& done);
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
@@ -81,6 +90,9 @@ public:
     static void LogUnopened(const Tabulix::CSQlite3Error& error);
 
 private:
+    /// The file that was opened, as the system tells it apart from others.
+    std::optional<std::pair<std::uintmax_t, std::uintmax_t>> identity;
+
     /// Finishes or undoes a switch to a copy that a stop interrupted, and moves aside what is out of place.
     void PreparePlace();
 };

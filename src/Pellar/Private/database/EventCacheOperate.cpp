@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pel {
 namespace {
@@ -21,20 +22,9 @@ using Tabulix::CSQLite3Recordset;
 constexpr const char* kCountTables =
     "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE ACCAlarmCache(Guid VARCHAR(64) NOT NULL UNIQUE PRIMARY KEY,iEventType INTEGER DEFAULT(-1),"
-    "iEventState INTEGER,iTimeOut INTEGER,DevIndexCode VARCHAR(256),SubDevIndexCode VARCHAR(256),tmTime VARCHAR(32),"
-    "Desc VARCHAR(256),PicDataLen INTEGER,PicData TEXT,IDCardPicDataLen INTEGER,IDCardPicData TEXT,ExtInfo TEXT);"
-    R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);)";
-
-constexpr const char* kInsertEvent =
-    "INSERT INTO ACCAlarmCache ('Guid','iEventType','iEventState','iTimeOut','DevIndexCode','SubDevIndexCode',"
-    "'tmTime','Desc','PicDataLen','PicData','IDCardPicDataLen','IDCardPicData', 'ExtInfo') "
-    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
-
-// A new file is made so, and a file whose header says otherwise is copied before anything is written into it.
 constexpr std::uint32_t kPageSize = 4096;
-constexpr const char* kFileFormat = "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'";
+
+constexpr std::size_t kSchemaFormat = 44;
 
 /// A field of a SQLite file's header, big-endian, with the value that this library writes.
 struct HeaderField {
@@ -51,14 +41,11 @@ constexpr HeaderField kHeaderFields[] = {
     {"largest payload fraction", 21, 1, 64},
     {"smallest payload fraction", 22, 1, 32},
     {"leaf payload fraction", 23, 1, 32},
-    {"schema format", 44, 4, 4},
+    {"schema format", kSchemaFormat, 4, 4},
     {"largest root page of auto-vacuum", 52, 4, 0},
     {"text encoding", 56, 4, 1},
     {"incremental vacuum", 64, 4, 0},
 };
-
-/// The page count at this offset holds only while the change counter and the number beside it agree.
-constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92, kHeaderSize = 100;
 
 /// What a failure says of the file, as the end of a sentence.
 std::string Unusable(const Tabulix::CSQlite3Error& error)
@@ -69,25 +56,11 @@ std::string Unusable(const Tabulix::CSQlite3Error& error)
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 
-template <class... Value>
-void Insert(Tabulix::CSQLite3Statement& statement, const Value&... values)
+std::int64_t FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
-    int parameter = 0;
-    (statement.Bind(++parameter, values), ...);
-    statement.Execute();
-}
-
-void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
-{
-    Insert(statement, TextIn(event.Guid), event.iEventType, event.iEventState, event.iTimeOut,
-           TextIn(event.DevIndexCode), TextIn(event.SubDevIndexCode), TextIn(event.tmTime), TextIn(event.Desc),
-           event.PicDataLen, event.Picture(), event.IDCardPicDataLen, event.IdCardPicture(), event.extra);
-}
-
-void CreateTableIn(Tabulix::CSQLite3Conn& connection)
-{
-    connection.Execute(kFileFormat);
-    connection.Execute(kCreateTable);
+    CSQLite3Recordset rows;
+    connection.Execute(query, rows);
+    return rows.IsEnd() ? 0 : rows.GetInt(0);
 }
 
 /// Why the header of the open file does not say what this library writes, or nothing for an empty file. Its page count
@@ -111,31 +84,30 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
     const std::string path = CEventCacheDBConn::Path();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    unsigned char header[kHeaderSize] = {};
-    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header), sizeof header);
+    std::ifstream file(path, std::ios::binary);
+    const FileHeader header(file);
     if (error || size == 0)
         return {};
-    if (size < kHeaderSize)
+    if (!header.whole)
         return "its header is cut short";
-    const auto number = [&](std::size_t offset, std::size_t width) {
-        std::uint32_t value = 0;
-        for (std::size_t at = offset; at < offset + width; ++at)
-            value = value << 8 | header[at];
-        return value;
-    };
+    // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
+    // schema the format 0.
+    if (header.Number(kSchemaFormat, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
+        return {};
     for (const HeaderField& field : kHeaderFields) {
-        if (number(field.offset, field.width) != field.value)
+        if (header.Number(field.offset, field.width) != field.value)
             return "its header gives another " + std::string(field.name) + " than this library writes";
     }
-    if (number(kChangeCounter, 4) != number(kValidFor, 4) || std::uintmax_t{number(kPageCount, 4)} * kPageSize != size)
+    if (!header.CountHolds() || std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * kPageSize != size)
         return "its header gives another length than the file has";
     return {};
 }
 
 /// Hands over the rows of a file that has shown no damage, in one scan in rowid order, and deletes what the host has
 /// had once a second, so that a crash hands that second over again at most. It stops at the first sign of damage,
-/// before the row that shows it reaches the host: a read that fails so, a row out of turn (rowids are given in turn
-/// and deleted only from the front), or an index that names another number of rows than the table holds.
+/// before the row that shows it reaches the host: a read that fails so, a row without a `Guid`, or one out of turn
+/// (rowids are given in turn and deleted only from the front). Before the first row, each index must name as many
+/// rows as lie between the table's ends, and the same lowest and highest; the scan must then reach each of them.
 class Replay {
 public:
     enum class End { Done, Failed, Damaged };
@@ -147,8 +119,8 @@ public:
     End Run()
     {
         const auto error = CEventCacheDBConn::Attempt([&] {
-            if (Scan())
-                CrossCheck();
+            if (Witnessed() && Scan() && last != highest)
+                damage = "its rows end before the last that its indexes name";
         });
         if (error) {
             CEventCacheDBConn::LogError(*error);
@@ -166,14 +138,49 @@ public:
         return damage.empty() ? End::Done : End::Damaged;
     }
 
-    /// The newest row that the host has had.
-    std::optional<std::int64_t> Last() const { return last; }
+    /// The rows that the host has had.
+    std::optional<Had> HostHad() const { return last ? std::optional(Had{*lowest, *last}) : std::nullopt; }
 
     /// What showed the damage.
     const std::string& Damage() const { return damage; }
 
 private:
     using Clock = std::chrono::steady_clock;
+
+    /// Whether the table's ends and both indexes agree. Throws a failure.
+    bool Witnessed()
+    {
+        const auto end = [&](const char* order) -> std::optional<std::int64_t> {
+            CSQLite3Recordset rows;
+            connection.Execute("SELECT rowid FROM ACCAlarmCache ORDER BY rowid" + std::string(order) + " LIMIT 1",
+                               rows);
+            return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
+        };
+        lowest = end("");
+        highest = end(" DESC");
+        const std::uint64_t held =
+            lowest && highest ? static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest) + 1 : 0;
+        for (const char* index : kIndexes) {
+            const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
+            // Counted without reading a row; each end is looked up by its `Guid`.
+            const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by));
+            const auto names = [&](std::int64_t row) {
+                return FirstNumber(connection, "SELECT count(*)" + by +
+                                                   " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
+                                                   "rowid = " +
+                                                   std::to_string(row) + ") AND rowid = " + std::to_string(row));
+            };
+            if (named != held) {
+                damage = "its index " + std::string(index) + " names " + std::to_string(named) +
+                         " cached events where its table holds " + std::to_string(held);
+            } else if (named > 0 && (names(*lowest) == 0 || names(*highest) == 0)) {
+                damage = "its index " + std::string(index) + " names other cached events than its table holds";
+            }
+            if (!damage.empty())
+                return false;
+        }
+        return true;
+    }
 
     /// True at the end of the table; false at a sign of damage. Throws a failure.
     bool Scan()
@@ -182,16 +189,17 @@ private:
         for (;;) {
             CSQLite3Recordset rows;
             connection.Execute(
-                kSelectEvents + (last ? " WHERE rowid > " + std::to_string(*last) : "") + " ORDER BY rowid", rows);
-            for (std::optional<EventReader> reader; !rows.IsEnd(); rows.Next()) {
-                if (!reader)
-                    reader.emplace(rows);
-                const std::int64_t row = reader->Row();
-                if (last && (*last == std::numeric_limits<std::int64_t>::max() || row != *last + 1)) {
+                SelectRows() + (last ? " WHERE rowid > " + std::to_string(*last) : "") + " ORDER BY rowid", rows);
+            for (EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
+                const std::int64_t row = reader.Row();
+                if (last ? *last == std::numeric_limits<std::int64_t>::max() || row != *last + 1 : row != lowest) {
                     damage = "its rows are out of turn";
                     return false;
                 }
-                reader->ReadEvent(event);
+                if (!reader.ReadEvent(event)) {
+                    damage = "a row of it has no Guid";
+                    return false;
+                }
                 receive(event);
                 last = row;
                 ++kept;
@@ -204,20 +212,6 @@ private:
             if (!Forget())
                 return false;
             forgetAt = Clock::now() + kForgetEvery;
-        }
-    }
-
-    /// Each index holds every row.
-    void CrossCheck()
-    {
-        for (const char* index : kIndexes) {
-            CSQLite3Recordset rows;
-            connection.Execute("SELECT count(*) FROM ACCAlarmCache INDEXED BY \"" + std::string(index) + '"', rows);
-            if (const std::int64_t named = rows.GetInt(0); static_cast<std::uint64_t>(named) != kept) {
-                damage = "its index " + std::string(index) + " names " + std::to_string(named) +
-                         " cached events where its table holds " + std::to_string(kept);
-                return;
-            }
         }
     }
 
@@ -248,69 +242,64 @@ private:
     const std::function<void(CachedEvent&)> receive;
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
 
-    std::optional<std::int64_t> last; ///< The newest row that the host has had.
-    std::uint64_t kept = 0;           ///< Rows that the host has had and the file still holds.
-    std::uint32_t refusals = 0;       ///< Deletes that the file has refused.
-    std::string damage;               ///< What showed damage; empty while none has.
+    std::optional<std::int64_t> lowest, highest; ///< The table's ends.
+    std::optional<std::int64_t> last;            ///< The newest row that the host has had.
+    std::uint64_t kept = 0;                      ///< Rows that the host has had and the file still holds.
+    std::uint32_t refusals = 0;                  ///< Deletes that the file has refused.
+    std::string damage;                          ///< What showed damage; empty while none has.
 };
 
 } // namespace
 
-CEventCacheOperate::Ready CEventCacheOperate::Open()
+CEventCacheOperate::Found CEventCacheOperate::Open()
 {
-    if (opened)
-        return Ready::Yes;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    for (bool replaced = false;; replaced = true) {
-        if (!connection.IsOpen() && !connection.CreateDataBase())
-            return Ready::NotNow;
-        std::string unusable;
-        bool foreign = false;
-        const auto error = CEventCacheDBConn::ErrorOf([&] {
-            unusable = HeaderDiffers(connection);
-            if (!unusable.empty())
-                return;
-            CreateUpdateDB();
-            foreign = !HasOurColumns(connection);
-            if (foreign)
-                unusable = "its table ACCAlarmCache has other columns";
-        });
-        if (error && error->IsTransient()) {
-            if (!error->IsBusy())
-                CEventCacheDBConn::LogUnopened(*error);
-            connection.Close();
-            return Ready::NotNow;
+    if (opened)
+        return Found::Ready;
+    if (!connection.IsOpen() && !connection.CreateDataBase())
+        return Found::Busy;
+    Found found = Found::Damaged;
+    const auto error = CEventCacheDBConn::ErrorOf([&] {
+        why = HeaderDiffers(connection);
+        if (!why.empty())
+            return;
+        CreateUpdateDB();
+        // A table of thirteen columns is ours: only damage gives them other names.
+        const Names columns = ColumnsOf(connection);
+        if (columns.size() != OurColumns().size()) {
+            why = "its table ACCAlarmCache has other columns";
+            found = Found::NotOurs;
+        } else if (columns != OurColumns()) {
+            why = "the definition of its table ACCAlarmCache is damaged";
         }
-        if (error)
-            unusable = Unusable(*error);
-        if (unusable.empty()) {
-            opened = true;
-            return Ready::Yes;
-        }
-        // What is not ours is not read; what is ours is copied as far as it can be read.
-        refusal = unusable;
-        if (replaced || !(foreign ? connection.PutAside(unusable) : Salvage(unusable, std::nullopt))) {
-            connection.Close();
-            return Ready::Unusable;
-        }
+    });
+    if (error && error->IsTransient()) {
+        if (!error->IsBusy())
+            CEventCacheDBConn::LogUnopened(*error);
+        connection.Close();
+        return Found::Busy;
     }
+    if (error)
+        why = Unusable(*error);
+    opened = why.empty();
+    return opened ? Found::Ready : found;
+}
+
+bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
+{
+    // What is not ours is not read; what is ours is copied as far as it can be read.
+    return found == Found::NotOurs ? CEventCacheDBConn::Instance().PutAside(why) : Salvage(why, had);
 }
 
 bool CEventCacheOperate::CreateUpdateDB()
 {
-    CSQLite3Recordset rows;
-    CEventCacheDBConn::Instance().Execute(kCountTables, rows);
-    if (!rows.IsEnd() && rows.GetInt(0) > 0) {
+    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    if (FirstNumber(connection, kCountTables) > 0) {
         PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         return true;
     }
-    rows = {}; // An unfinished query holds a lock on the file.
-    return CreateDB();
-}
-
-bool CEventCacheOperate::CreateDB()
-{
-    CreateTableIn(CEventCacheDBConn::Instance());
+    // A failure leaves the transaction open, and the connection is closed after it.
+    connection.Execute(CreateTable());
     return true;
 }
 
@@ -319,57 +308,79 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     if (batch.empty())
         return true;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    // A file that damage keeps from taking the batch is replaced by a copy, which is given the batch at once.
-    for (bool replaced = false;; replaced = true) {
-        if (Open() != Ready::Yes)
+    // A file that damage keeps from taking the batch is replaced once by a copy, which is given the batch at once.
+    for (bool mended = false, reopened = false;;) {
+        Found found = Open();
+        if (found == Found::Busy)
             return false;
-        Tabulix::CSQLite3Statement statement;
-        auto error = CEventCacheDBConn::ErrorOf([&] {
-            connection.Begin();
-            statement = connection.Prepare(kInsertEvent);
-        });
-        for (auto event = batch.begin(); !error && event != batch.end(); ++event) {
-            error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
-            if (error && error->IsConstraint())
-                error.reset();
+        if (found == Found::Ready) {
+            Tabulix::CSQLite3Statement statement;
+            bool moved = false;
+            auto error = CEventCacheDBConn::ErrorOf([&] {
+                connection.Begin();
+                moved = !connection.StillNamed();
+                statement = connection.Prepare(InsertEvent());
+            });
+            for (auto event = batch.begin(); !error && !moved && event != batch.end(); ++event) {
+                error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
+                if (error && error->IsConstraint())
+                    error.reset();
+            }
+            if (!error && !moved)
+                error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
+            if (!error && !moved)
+                return true;
+            statement = {};
+            CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
+            // A connection that met more than a lock, or whose file another process has put aside while it held the
+            // write lock, is opened afresh.
+            if (error && error->IsBusy())
+                return false;
+            opened = false;
+            if (!error || error->IsTransient()) {
+                connection.Close();
+                if (!error && !std::exchange(reopened, true))
+                    continue;
+                return false;
+            }
+            why = Unusable(*error);
         }
-        if (!error)
-            error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
-        if (!error)
-            return true;
-        statement = {};
-        CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-        if (error->IsBusy())
-            return false;
-        // A connection that met more than a lock is opened afresh for the next try.
-        opened = false;
-        if (error->IsTransient() || replaced || !Salvage(Unusable(*error), std::nullopt)) {
+        if (std::exchange(mended, true) || !Mend(found, std::nullopt)) {
             connection.Close();
             return false;
         }
     }
 }
 
-bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::int64_t> after)
+bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
     // the file's place only after that is closed too.
     connection.Close();
     opened = false;
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
+#ifndef _WIN32
+    // No other process writes into the file from here until it has been put aside: its connection then finds the
+    // file renamed once it has the write lock. Windows renames no file that SQLite holds open.
+    Tabulix::CSQLite3Conn writers;
+    CEventCacheDBConn::Attempt([&] {
+        writers.Open(CEventCacheDBConn::Path(), false, "");
+        writers.Begin();
+    });
+#endif
     const std::string copy = CEventCacheDBConn::CopyPath();
     std::string ignored;
     CEventCacheDBConn::Remove(copy, ignored);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    SalvageReader reader(CEventCacheDBConn::Path(), after);
     std::uint64_t copied = 0;
     const auto failure = CEventCacheDBConn::ErrorOf([&] {
         Tabulix::CSQLite3Conn target;
         target.Open(copy, true, "");
-        CreateTableIn(target);
+        target.Execute(CreateTable());
         target.Begin();
-        Tabulix::CSQLite3Statement insert = target.Prepare(kInsertEvent);
+        Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
         reader.Run([&](CachedEvent& event) {
             const auto error = CEventCacheDBConn::Attempt([&] { InsertEvent(insert, event); });
             if (error && !error->IsConstraint())
@@ -387,11 +398,11 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<std::i
         reason, std::to_string(copied) + " cached events were copied from it to a new file, and " + reader.Unread());
 }
 
-void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<std::int64_t> after,
+void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<Had> had,
                                          const std::function<void(CachedEvent&)>& receive)
 {
     CEventCacheDBConn::Instance().Close();
-    SalvageReader reader(CEventCacheDBConn::Path(), after);
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
     CEventCacheDBConn::ErrorOf([&] { reader.Run(receive); });
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it as "
@@ -405,29 +416,31 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     const auto hand = [&](CachedEvent& event) { receive(event, event.extra); };
     // A copy is made at most once: one that shows damage too is handed over as it stands.
-    for (bool replaced = false;; replaced = true) {
-        const Ready ready = Open();
+    for (bool mended = false;; mended = true) {
+        Found found = Open();
         opened = false;
-        if (ready == Ready::NotNow) {
+        std::optional<Had> had;
+        if (found == Found::Busy) {
             connection.Close();
             return;
         }
-        if (ready == Ready::Unusable) {
-            HandOverInPlace(refusal, std::nullopt, hand);
-            return;
+        if (found == Found::Ready) {
+            Replay replay(connection, hand);
+            switch (replay.Run()) {
+            case Replay::End::Done:
+                connection.Delete();
+                return;
+            case Replay::End::Failed:
+                connection.Close();
+                return;
+            case Replay::End::Damaged:
+                found = Found::Damaged;
+                why = replay.Damage();
+                had = replay.HostHad();
+            }
         }
-        Replay replay(connection, hand);
-        switch (replay.Run()) {
-        case Replay::End::Done:
-            connection.Delete();
-            return;
-        case Replay::End::Failed:
-            connection.Close();
-            return;
-        case Replay::End::Damaged:
-            if (!replaced && Salvage(replay.Damage(), replay.Last()))
-                continue;
-            HandOverInPlace(replay.Damage(), replay.Last(), hand);
+        if (mended || !Mend(found, had)) {
+            HandOverInPlace(why, had, hand);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Pellar/Private/CachedEvent.h>
+#include <Pellar/Private/database/CacheRows.h>
 
 #include <Groundel/Singleton.h>
 
@@ -13,11 +14,11 @@ namespace pel {
 
 /// The table of cached events. Database failures are logged, never thrown. One thread at a time.
 ///
-/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn, an index that names other
-/// rows than the table, a header that does not say what this library writes, a file that SQLite refuses), the rows
-/// that the host has not had are copied, as far as a reader can reach them, into a new file, which takes the damaged
-/// file's place; the damaged file is put aside unchanged, and the work goes on over the copy. Nothing is ever written
-/// into a damaged file.
+/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn or without a `Guid`, an index
+/// that names other rows than the table, a header that does not say what this library writes, a table definition that
+/// names other columns, a file that SQLite refuses), the rows that the host has not had are copied, as far as any route
+/// reaches them, into a new file, which takes the damaged file's place; the damaged file is put aside unchanged, and
+/// the work goes on over the copy. Nothing is ever written into a damaged file.
 class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
 public:
     using Receiver = std::function<void(VXR::struVxrEventInfo& event, const HeldText& extra)>;
@@ -34,26 +35,32 @@ public:
     void ReplayAndDelete(const Receiver& receive);
 
 private:
-    enum class Ready { Yes, NotNow, Unusable };
+    /// What `Open` found: a file ready for use; one that cannot be used for now (locked, or failing); one that is
+    /// damaged; or one that is no file of ours. `why` says why it is not ready.
+    enum class Found { Ready, Busy, Damaged, NotOurs };
 
-    /// Opens the file and makes sure of its header and table, unless that has been done. A file that needs a copy is
-    /// replaced by one; `Unusable` if that cannot be done, with the reason in `refusal`. Tried afresh after each
-    /// failure.
-    Ready Open();
+    /// Opens the file and makes sure of its header and table, unless that has been done; tried afresh after each
+    /// failure. It writes nothing into a file that is not ready.
+    Found Open();
+
+    /// Puts a file that is not ours aside, or replaces a damaged one by a copy of what can be read but the rows that
+    /// the host has had. False if the file stays, with its connection closed.
+    bool Mend(Found found, std::optional<Had> had);
+
+    /// Makes the table and its index in a file that has none. Throws a failure.
     static bool CreateUpdateDB();
-    static bool CreateDB();
 
-    /// Copies the rows after `after` that can be read into a new file, which takes the file's place; the damaged file
-    /// is put aside. False if the file stays, with its connection closed.
-    bool Salvage(const std::string& reason, std::optional<std::int64_t> after);
+    /// Copies what can be read but the rows that the host has had into a new file, which takes the file's place; the
+    /// damaged file is put aside.
+    bool Salvage(const std::string& reason, std::optional<Had> had);
 
-    /// Where no copy can be made: hands over the rows after `after` that can be read, straight from the file, which
-    /// stays.
-    void HandOverInPlace(const std::string& reason, std::optional<std::int64_t> after,
+    /// Where no copy can be made: hands over what can be read but the rows that the host has had, straight from the
+    /// file, which stays.
+    void HandOverInPlace(const std::string& reason, std::optional<Had> had,
                          const std::function<void(CachedEvent&)>& receive);
 
     bool opened = false;
-    std::string refusal;     ///< Why `Open` found the file unusable.
+    std::string why;         ///< Why the file is not ready.
     std::string copyFailure; ///< Why the last copy could not be made.
 };
 
