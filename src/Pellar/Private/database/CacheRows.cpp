@@ -98,7 +98,7 @@ bool ReadColumns(CachedEvent& event, Source& source)
         } else if constexpr (std::is_array_v<Field>) {
             hasGuid = hasGuid || (column == 1 && !source.Null());
             source.Text().copy(field, sizeof field);
-        } else if constexpr (std::is_same_v<Field, std::string>) {
+        } else if constexpr (std::is_same_v<Field, HeldText>) {
             field = source.Text();
         } else {
             field = static_cast<Field>(source.Int());
@@ -206,7 +206,7 @@ void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
             statement.Bind(++parameter, TextIn(field));
         else if constexpr (std::is_same_v<Field, PictureColumn>)
             statement.Bind(++parameter, field.which == 0 ? event.Picture() : event.IdCardPicture());
-        else if constexpr (std::is_same_v<Field, std::string>)
+        else if constexpr (std::is_same_v<Field, HeldText>)
             statement.Bind(++parameter, std::string_view(field));
         else
             statement.Bind(++parameter, std::int64_t{field});
