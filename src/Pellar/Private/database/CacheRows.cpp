@@ -233,14 +233,7 @@ std::string SelectRows(const Names& columns)
     return select + " FROM ACCAlarmCache";
 }
 
-std::string EventReader::Guid() const
-{
-    char guid[sizeof VXR::struVxrEventInfo::Guid] = {};
-    rows.GetString(2).copy(guid, sizeof guid);
-    return std::string(TextIn(guid));
-}
-
-bool EventReader::ReadEvent(CachedEvent& event) const
+bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
 {
     Source source(rows);
     return ReadColumns(event, source);
@@ -294,10 +287,11 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
             file.Execute(select + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid", rows);
-            for (const EventReader reader(rows); !rows.IsEnd() && more(); rows.Next()) {
-                const std::int64_t row = reader.Row();
+            for (; !rows.IsEnd() && more(); rows.Next()) {
+                const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
-                    given.emplace(reader.Guid());
+                    ReadEvent(rows, event);
+                    given.emplace(TextIn(event.Guid));
                     hostsRow = row;
                     hostsSeen = row == had->last;
                     inHostsRun = !hostsSeen;
@@ -310,7 +304,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
                 if (inTurn || !had || hostsSeen || !had->Holds(row)) {
-                    if (reader.ReadEvent(event))
+                    if (ReadEvent(rows, event))
                         Give();
                     else
                         unreadable += inTurn;
@@ -330,11 +324,11 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
     // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
     if (disordered) {
         for (const std::int64_t row : scanned)
-            ReadAlone(row);
+            ReadAlone({row, Witness::Scanned});
     }
 }
 
-std::vector<std::int64_t> SalvageReader::Named()
+std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
 {
     std::vector<std::int64_t> rows;
     bool whole = false;
@@ -364,22 +358,16 @@ std::vector<std::int64_t> SalvageReader::Named()
     // Where every witness fails part-way, rows may lie beyond all that they name.
     counted = whole;
 
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
-std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
-{
-    const std::vector<std::int64_t> rows = Named();
     // The rowids between those named: the narrowest gaps first, as far as the file could hold rows. The ends of what
     // the host has had bound gaps too.
     std::vector<std::int64_t> anchors = rows;
     if (had) {
         anchors.push_back(had->first);
         anchors.push_back(had->last);
-        std::sort(anchors.begin(), anchors.end());
-        anchors.erase(std::unique(anchors.begin(), anchors.end()), anchors.end());
+    }
+    for (std::vector<std::int64_t>* list : {&rows, &anchors}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     std::error_code error;
     const std::uint64_t room = std::filesystem::file_size(path, error) / kLeastRowBytes;
@@ -403,10 +391,12 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     std::vector<Candidate> candidates;
     for (std::size_t at = 0; at < anchors.size(); ++at) {
         if (!(had && had->Holds(anchors[at])))
-            candidates.push_back({anchors[at], std::binary_search(rows.begin(), rows.end(), anchors[at])});
+            candidates.push_back({anchors[at], std::binary_search(rows.begin(), rows.end(), anchors[at])
+                                                   ? Witness::Named
+                                                   : Witness::Between});
         if (at < filled.size() && filled[at] && width(at) > 0) {
             for (std::int64_t row = anchors[at] + 1; row < anchors[at + 1]; ++row)
-                candidates.push_back({row, false});
+                candidates.push_back({row, Witness::Between});
         }
     }
     return candidates;
@@ -422,46 +412,33 @@ void SalvageReader::Give(bool whole)
     (*taker)(event);
 }
 
-SalvageReader::Reached SalvageReader::ReadAlone(std::int64_t row)
+void SalvageReader::ReadAlone(const Candidate& candidate)
 {
     bool found = false, guid = false;
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
-        file.Execute(SelectRows(columns) + WhereRow("=", row), rows);
+        file.Execute(SelectRows(columns) + WhereRow("=", candidate.row), rows);
         if (!rows.IsEnd()) {
-            guid = EventReader(rows).ReadEvent(event);
+            guid = ReadEvent(rows, event);
             found = true;
         }
     });
     if (found && guid)
-        Give();
-    else if (found)
+        return Give();
+    if (found) {
         ++unreadable;
-    else if (failed && ReadInPart(row))
-        Give(false);
-    else
-        return failed ? Reached::Failed : Reached::Absent;
-    return Reached::Row;
-}
-
-void SalvageReader::ReadAlone(const Candidate& candidate)
-{
-    const Reached reached = ReadAlone(candidate.row);
-    if (reached == Reached::Row)
         return;
+    }
+    // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
+    // be handed over.
+    if (Source source(file, columns, candidate.row); failed && ReadColumns(event, source))
+        return Give(false);
     // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. Between the
     // named rows, a rowid that fails may or may not have been a row.
-    if (candidate.named)
+    if (candidate.witness == Witness::Named)
         missing.push_back(candidate.row);
-    else
-        counted = counted && reached == Reached::Absent;
-}
-
-bool SalvageReader::ReadInPart(std::int64_t row)
-{
-    Source source(file, columns, row);
-    // A row whose `Guid` cannot be read is no row that can be handed over.
-    return ReadColumns(event, source);
+    else if (candidate.witness == Witness::Between)
+        counted = counted && !failed;
 }
 
 std::string SalvageReader::Unread() const

@@ -79,27 +79,12 @@ struct Had {
     bool Holds(std::int64_t row) const { return first <= row && row <= last; }
 };
 
-/// The query of whole rows, of the columns by these names in the order of `VisitColumns`, which `EventReader` reads.
+/// The query of whole rows, of the columns by these names in the order of `VisitColumns`, which `ReadEvent` reads.
 std::string SelectRows(const Names& columns = OurColumns());
 
-/// Reads events from the rows of `SelectRows`, by the columns' places.
-class EventReader {
-public:
-    explicit EventReader(Tabulix::CSQLite3Recordset& rows) : rows(rows) {}
-
-    /// Fills the event from the current row; whatever a callback left in it is gone. False for a row without a `Guid`,
-    /// which is no event.
-    bool ReadEvent(CachedEvent& event) const;
-
-    /// The key of the current row.
-    std::int64_t Row() const { return rows.GetInt(0); }
-
-    /// The `Guid` of the current row, as `ReadEvent` gives it.
-    std::string Guid() const;
-
-private:
-    Tabulix::CSQLite3Recordset& rows;
-};
+/// Fills the event from the current row of `SelectRows`, by the columns' places; whatever a callback left in it is
+/// gone. False for a row without a `Guid`, which is no event.
+bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 
 /// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing. It asks for each
 /// rowid that any witness names (the table and both indexes, each read from both of its ends for as far as it can be
@@ -127,20 +112,17 @@ public:
     std::string Unread() const;
 
 private:
+    /// Why a rowid is asked for: a witness names it, it lies between such rows, or a scan has reached it already.
+    enum class Witness { Named, Between, Scanned };
     struct Candidate {
         std::int64_t row;
-        bool named; ///< A witness names it; otherwise it lies between such rows.
+        Witness witness;
     };
 
     std::vector<Candidate> Candidates();
-    std::vector<std::int64_t> Named();
-    enum class Reached { Row, Absent, Failed };
-
     void Scan(const std::vector<Candidate>& candidates);
     void Give(bool whole = true);
-    Reached ReadAlone(std::int64_t row);
     void ReadAlone(const Candidate& candidate);
-    bool ReadInPart(std::int64_t row);
 
     const std::string path;
     const std::optional<Had> had;

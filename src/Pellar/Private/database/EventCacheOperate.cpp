@@ -190,13 +190,13 @@ private:
             CSQLite3Recordset rows;
             connection.Execute(
                 SelectRows() + (last ? " WHERE rowid > " + std::to_string(*last) : "") + " ORDER BY rowid", rows);
-            for (EventReader reader(rows); !rows.IsEnd(); rows.Next()) {
-                const std::int64_t row = reader.Row();
+            for (; !rows.IsEnd(); rows.Next()) {
+                const std::int64_t row = rows.GetInt(0);
                 if (last ? *last == std::numeric_limits<std::int64_t>::max() || row != *last + 1 : row != lowest) {
                     damage = "its rows are out of turn";
                     return false;
                 }
-                if (!reader.ReadEvent(event)) {
+                if (!ReadEvent(rows, event)) {
                     damage = "a row of it has no Guid";
                     return false;
                 }
