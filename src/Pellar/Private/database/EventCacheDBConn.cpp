@@ -230,35 +230,26 @@ bool CEventCacheDBConn::StillNamed() const
     return IdentityOf(Path()) == identity;
 }
 
-bool CEventCacheDBConn::PutAside(const std::string& reason)
-{
-    Close();
-    std::string aside;
-    std::error_code error;
-    if (!MoveAside(aside, error)) {
-        PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", aside.c_str(),
-                   error.message().c_str(), reason.c_str());
-        return false;
-    }
-    PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; it is kept as %s", reason.c_str(),
-               aside.c_str());
-    return true;
-}
-
-bool CEventCacheDBConn::ReplaceWithCopy(const std::string& reason, const std::string& done)
+bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& copied)
 {
     Close();
     const std::string path = Path(), copy = CopyPath();
     std::string aside;
     std::error_code error, undone;
-    if (MoveAside(aside, error)) {
+    if (MoveAside(aside, error) && !copied.empty()) {
         fs::rename(copy, path, error);
-        if (!error) {
-            PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; %s; it is kept as %s",
-                       reason.c_str(), done.c_str(), aside.c_str());
-            return true;
-        }
-        fs::rename(aside, path, undone);
+        if (error)
+            fs::rename(aside, path, undone);
+    }
+    if (!error) {
+        PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; %sit is kept as %s", reason.c_str(),
+                   copied.empty() ? "" : (copied + "; ").c_str(), aside.c_str());
+        return true;
+    }
+    if (copied.empty()) {
+        PELLAR_LOG(Error, "Event cache", "Failed to put the cache file aside as %s (%s), since %s", aside.c_str(),
+                   error.message().c_str(), reason.c_str());
+        return false;
     }
     std::string why;
     Remove(copy, why);

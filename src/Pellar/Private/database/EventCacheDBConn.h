@@ -41,14 +41,10 @@ public:
     /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
     bool StillNamed() const;
 
-    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Logs one Error line
-    /// with `reason` and the new name. False if the file stays where it is.
-    bool PutAside(const std::string& reason);
-
-    /// Closes the file, moves it with its journal to a free name beside `AsidePath` and the finished copy at `CopyPath`
-    /// to its place. `done` says what the copy holds, for the Error line. False, with the copy removed, if the file
-    /// stays where it is.
-    bool ReplaceWithCopy(const std::string& reason, const std::string& done);
+    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Where `copied` says
+    /// what the finished copy at `CopyPath` holds, the copy then takes the file's place. Logs one Error line with
+    /// `reason`, `copied` and the new name. False if the file stays where it is, with the copy removed.
+    bool PutAside(const std::string& reason, const std::string& copied = {});
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
     /// that exists, or a link, is left as it is.

@@ -263,7 +263,11 @@ CEventCacheOperate::Found CEventCacheOperate::Open()
         why = HeaderDiffers(connection);
         if (!why.empty())
             return;
-        CreateUpdateDB();
+        // A file without the table is given it; a failure leaves the transaction open, and the connection is closed.
+        if (FirstNumber(connection, kCountTables) > 0)
+            PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
+        else
+            connection.Execute(CreateTable());
         // A table of thirteen columns is ours: only damage gives them other names.
         const Names columns = ColumnsOf(connection);
         if (columns.size() != OurColumns().size()) {
@@ -289,18 +293,6 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
 {
     // What is not ours is not read; what is ours is copied as far as it can be read.
     return found == Found::NotOurs ? CEventCacheDBConn::Instance().PutAside(why) : Salvage(why, had);
-}
-
-bool CEventCacheOperate::CreateUpdateDB()
-{
-    CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    if (FirstNumber(connection, kCountTables) > 0) {
-        PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
-        return true;
-    }
-    // A failure leaves the transaction open, and the connection is closed after it.
-    connection.Execute(CreateTable());
-    return true;
 }
 
 bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
@@ -394,8 +386,8 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> h
         copyFailure = failure->what();
         return false;
     }
-    return connection.ReplaceWithCopy(
-        reason, std::to_string(copied) + " cached events were copied from it to a new file, and " + reader.Unread());
+    return connection.PutAside(reason, std::to_string(copied) +
+                                           " cached events were copied from it to a new file, and " + reader.Unread());
 }
 
 void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<Had> had,

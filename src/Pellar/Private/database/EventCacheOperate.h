@@ -47,9 +47,6 @@ private:
     /// the host has had. False if the file stays, with its connection closed.
     bool Mend(Found found, std::optional<Had> had);
 
-    /// Makes the table and its index in a file that has none. Throws a failure.
-    static bool CreateUpdateDB();
-
     /// Copies what can be read but the rows that the host has had into a new file, which takes the file's place; the
     /// damaged file is put aside.
     bool Salvage(const std::string& reason, std::optional<Had> had);
