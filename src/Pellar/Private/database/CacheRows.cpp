@@ -119,7 +119,7 @@ std::string ViewPast(const std::string& path, std::istream& bytes)
     if (!header.whole || error || !header.CountHolds() ||
         std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
         return {};
-    const std::string view = CEventCacheDBConn::ViewPath();
+    const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
     std::string ignored;
     CEventCacheDBConn::Remove(view, ignored);
     CEventCacheDBConn::CreateForOwner(view);

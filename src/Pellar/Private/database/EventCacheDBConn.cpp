@@ -78,9 +78,9 @@ bool Exists(const std::string& path)
 /// The first name beside the file that no file put aside, nor its journal, takes: none replaces another.
 std::string FreeAsideName()
 {
-    std::string name = CEventCacheDBConn::AsidePath();
+    std::string name = CEventCacheDBConn::Path(CEventCacheDBConn::kAside);
     for (int number = 2; Exists(name) || Exists(CEventCacheDBConn::JournalOf(name)); ++number)
-        name = CEventCacheDBConn::AsidePath() + '.' + std::to_string(number);
+        name = CEventCacheDBConn::Path(CEventCacheDBConn::kAside) + '.' + std::to_string(number);
     return name;
 }
 
@@ -109,24 +109,9 @@ bool MoveAside(std::string& aside, std::error_code& error)
 
 } // namespace
 
-std::string CEventCacheDBConn::Path()
+std::string CEventCacheDBConn::Path(const char* suffix)
 {
-    return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
-}
-
-std::string CEventCacheDBConn::AsidePath()
-{
-    return Path() + ".unreadable";
-}
-
-std::string CEventCacheDBConn::CopyPath()
-{
-    return Path() + ".salvaged";
-}
-
-std::string CEventCacheDBConn::ViewPath()
-{
-    return Path() + ".reading";
+    return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp" + suffix;
 }
 
 std::string CEventCacheDBConn::JournalOf(const std::string& path)
@@ -163,7 +148,8 @@ void ClearPlaceOf(const char* what, const std::string& path)
                    error ? ("kept, since it cannot be removed: " + error.message()).c_str() : "removed");
         break;
     case Place::Folder:
-        if (const std::string aside = path + ".unreadable"; !Exists(aside) && MoveOurs(path, aside, error)) {
+        if (const std::string aside = path + CEventCacheDBConn::kAside;
+            !Exists(aside) && MoveOurs(path, aside, error)) {
             PELLAR_LOG(Error, "Event cache",
                        "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s", what,
                        path.c_str(), aside.c_str());
@@ -181,9 +167,9 @@ void ClearPlaceOf(const char* what, const std::string& path)
 
 void CEventCacheDBConn::PreparePlace()
 {
-    const std::string path = Path(), copy = CopyPath();
+    const std::string path = Path(), copy = Path(kCopy);
     std::string why;
-    Remove(ViewPath(), why);
+    Remove(Path(kView), why);
     ClearPlaceOf("copy", copy);
     const Found file = Examine(path);
     if (const Found left = Examine(copy); left.place == Place::Ours) {
@@ -233,7 +219,7 @@ bool CEventCacheDBConn::StillNamed() const
 bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& copied)
 {
     Close();
-    const std::string path = Path(), copy = CopyPath();
+    const std::string path = Path(), copy = Path(kCopy);
     std::string aside;
     std::error_code error, undone;
     if (MoveAside(aside, error) && !copied.empty()) {

@@ -14,23 +14,23 @@ namespace pel {
 /// replay after that.
 ///
 /// Only a regular file that the process owns, under one name, is used as the file or as its journal. A file that cannot
-/// be used as the cache is never deleted: it is moved to `AsidePath`, or to a numbered name beside it where that is
+/// be used as the cache is never deleted: it is moved to `Path(kAside)`, or to a numbered name beside it where that is
 /// taken, and only what is ours is then made its owner's alone. A file that is damaged is first copied, as far as it
-/// can be read, to `CopyPath`, and the copy then takes its place by a rename; a stop at any moment leaves the file or
-/// the copy, and the next start finishes what it began.
+/// can be read, to `Path(kCopy)`, and the copy then takes its place by a rename; a stop at any moment leaves the file
+/// or the copy, and the next start finishes what it began.
 class CEventCacheDBConn : public Tabulix::CSQLite3Conn, public Groundel::CSingleton<CEventCacheDBConn> {
 public:
-    /// The cache file, beside the host's executable.
-    static std::string Path();
+    /// The cache file, beside the host's executable; with a suffix below, a place beside it.
+    static std::string Path(const char* suffix = "");
 
-    /// Where the first cache file that cannot be used is kept, beside the file; later ones add ".2", ".3" and so on.
-    static std::string AsidePath();
+    /// Where the first cache file that cannot be used is kept; later ones add ".2", ".3" and so on.
+    static constexpr const char* kAside = ".unreadable";
 
     /// Where the copy of a damaged file is made before it takes the file's place.
-    static std::string CopyPath();
+    static constexpr const char* kCopy = ".salvaged";
 
     /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
-    static std::string ViewPath();
+    static constexpr const char* kView = ".reading";
 
     static std::string JournalOf(const std::string& path);
 
@@ -41,9 +41,9 @@ public:
     /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
     bool StillNamed() const;
 
-    /// Closes the file and moves it, with its journal, to a free name beside `AsidePath`, unread. Where `copied` says
-    /// what the finished copy at `CopyPath` holds, the copy then takes the file's place. Logs one Error line with
-    /// `reason`, `copied` and the new name. False if the file stays where it is, with the copy removed.
+    /// Closes the file and moves it, with its journal, to a free name beside `Path(kAside)`, unread. Where `copied`
+    /// says what the finished copy at `Path(kCopy)` holds, the copy then takes the file's place. Logs one Error line
+    /// with `reason`, `copied` and the new name. False if the file stays where it is, with the copy removed.
     bool PutAside(const std::string& reason, const std::string& copied = {});
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file

@@ -361,7 +361,7 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> h
         writers.Begin();
     });
 #endif
-    const std::string copy = CEventCacheDBConn::CopyPath();
+    const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
     std::string ignored;
     CEventCacheDBConn::Remove(copy, ignored);
     CEventCacheDBConn::CreateForOwner(copy);
