@@ -29,6 +29,17 @@ std::string Quoted(const std::string& name)
     return quoted + '"';
 }
 
+// SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row, so a `Guid` that is NULL is
+// read as this text, which no `Guid` that this library writes can be.
+constexpr std::string_view kNoGuid("\0", 1);
+
+/// The column at this place of a row of `SelectRows`.
+std::string Selected(const Names& columns, std::size_t column)
+{
+    const std::string name = Quoted(columns.at(column));
+    return column == 0 ? "ifnull(" + name + ", x'00')" : name;
+}
+
 /// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
 template <class Action>
 std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
@@ -40,7 +51,7 @@ std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
 }
 
 /// Where `ReadColumns` finds the columns of a row: in a row of `SelectRows`, or each by a query of its own, so that a
-/// column that cannot be read costs only itself. A column's value comes after whether it is NULL.
+/// column that cannot be read costs only itself.
 class Source {
 public:
     explicit Source(CSQLite3Recordset& row) : row(&row) {}
@@ -52,17 +63,16 @@ public:
     /// False where the column cannot be read.
     bool Open(int column)
     {
-        at = file ? 1 : 2 + column;
+        at = file ? 0 : 1 + column;
         if (!file)
             return true;
         row = &rows[static_cast<std::size_t>(column)];
-        const std::string name = Quoted((*columns)[static_cast<std::size_t>(column)]);
-        return !Damage([&] { file->Execute("SELECT typeof(" + name + ") = 'null', " + name + where, *row); }) &&
-               !row->IsEnd();
+        return !Damage([&] {
+            file->Execute("SELECT " + Selected(*columns, static_cast<std::size_t>(column)) + where, *row);
+        }) && !row->IsEnd();
     }
     std::int64_t Int() { return row->GetInt(at); }
     std::string_view Text() { return row->GetString(at); }
-    bool Null() { return row->GetInt(at - 1) != 0; }
 
 private:
     CSQLite3Recordset* row = nullptr;
@@ -96,7 +106,7 @@ bool ReadColumns(CachedEvent& event, Source& source)
                 stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
         } else if (!open) {
         } else if constexpr (std::is_array_v<Field>) {
-            hasGuid = hasGuid || (column == 1 && !source.Null());
+            hasGuid = hasGuid || (column == 1 && source.Text() != kNoGuid);
             source.Text().copy(field, sizeof field);
         } else if constexpr (std::is_same_v<Field, HeldText>) {
             field = source.Text();
@@ -226,10 +236,9 @@ Names ColumnsOf(Tabulix::CSQLite3Conn& connection)
 
 std::string SelectRows(const Names& columns)
 {
-    // SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
-    std::string select = "SELECT rowid, typeof(" + Quoted(columns.at(0)) + ") = 'null'";
-    for (const std::string& column : columns)
-        select += ", " + Quoted(column);
+    std::string select = "SELECT rowid";
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        select += ", " + Selected(columns, column);
     return select + " FROM ACCAlarmCache";
 }
 
