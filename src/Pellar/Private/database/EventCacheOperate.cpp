@@ -289,12 +289,6 @@ CEventCacheOperate::Found CEventCacheOperate::Open()
     return opened ? Found::Ready : found;
 }
 
-bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
-{
-    // What is not ours is not read; what is ours is copied as far as it can be read.
-    return found == Found::NotOurs ? CEventCacheDBConn::Instance().PutAside(why) : Salvage(why, had);
-}
-
 bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 {
     if (batch.empty())
@@ -344,9 +338,12 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     }
 }
 
-bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> had)
+bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    // What is not ours is not read; what is ours is copied as far as it can be read.
+    if (found == Found::NotOurs)
+        return connection.PutAside(why);
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
     // the file's place only after that is closed too.
     connection.Close();
@@ -386,21 +383,8 @@ bool CEventCacheOperate::Salvage(const std::string& reason, std::optional<Had> h
         copyFailure = failure->what();
         return false;
     }
-    return connection.PutAside(reason, std::to_string(copied) +
-                                           " cached events were copied from it to a new file, and " + reader.Unread());
-}
-
-void CEventCacheOperate::HandOverInPlace(const std::string& reason, std::optional<Had> had,
-                                         const std::function<void(CachedEvent&)>& receive)
-{
-    CEventCacheDBConn::Instance().Close();
-    SalvageReader reader(CEventCacheDBConn::Path(), had);
-    CEventCacheDBConn::ErrorOf([&] { reader.Run(receive); });
-    PELLAR_LOG(Error, "Event cache",
-               "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it as "
-               "they could be read, and %s; it stays as %s, and they will come again at the next replay",
-               reason.c_str(), copyFailure.empty() ? "" : (" (" + copyFailure + ")").c_str(),
-               std::to_string(reader.Read()).c_str(), reader.Unread().c_str(), CEventCacheDBConn::Path().c_str());
+    return connection.PutAside(why, std::to_string(copied) + " cached events were copied from it to a new file, and " +
+                                        reader.Unread());
 }
 
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
@@ -431,10 +415,20 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
                 had = replay.HostHad();
             }
         }
-        if (mended || !Mend(found, had)) {
-            HandOverInPlace(why, had, hand);
-            return;
-        }
+        if (!mended && Mend(found, had))
+            continue;
+        // Where no copy can be made, what can be read but the rows that the host has had is handed over straight
+        // from the file, which stays.
+        connection.Close();
+        SalvageReader reader(CEventCacheDBConn::Path(), had);
+        CEventCacheDBConn::ErrorOf([&] { reader.Run(hand); });
+        PELLAR_LOG(
+            Error, "Event cache",
+            "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it "
+            "as they could be read, and %s; it stays as %s, and they will come again at the next replay",
+            why.c_str(), copyFailure.empty() ? "" : (" (" + copyFailure + ")").c_str(),
+            std::to_string(reader.Read()).c_str(), reader.Unread().c_str(), CEventCacheDBConn::Path().c_str());
+        return;
     }
 }
 

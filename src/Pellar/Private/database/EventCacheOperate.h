@@ -44,17 +44,8 @@ private:
     Found Open();
 
     /// Puts a file that is not ours aside, or replaces a damaged one by a copy of what can be read but the rows that
-    /// the host has had. False if the file stays, with its connection closed.
+    /// the host has had; the damaged file is put aside. False if the file stays, with its connection closed.
     bool Mend(Found found, std::optional<Had> had);
-
-    /// Copies what can be read but the rows that the host has had into a new file, which takes the file's place; the
-    /// damaged file is put aside.
-    bool Salvage(const std::string& reason, std::optional<Had> had);
-
-    /// Where no copy can be made: hands over what can be read but the rows that the host has had, straight from the
-    /// file, which stays.
-    void HandOverInPlace(const std::string& reason, std::optional<Had> had,
-                         const std::function<void(CachedEvent&)>& receive);
 
     bool opened = false;
     std::string why;         ///< Why the file is not ready.
