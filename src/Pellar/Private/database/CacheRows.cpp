@@ -151,12 +151,6 @@ std::string WhereRow(const char* comparison, std::int64_t row)
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
 }
 
-/// Rowids may lie anywhere in their range in a file that someone else wrote: distances are taken without overflow.
-std::uint64_t Between(std::int64_t low, std::int64_t high)
-{
-    return static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) - 1;
-}
-
 } // namespace
 
 FileHeader::FileHeader(std::istream& file)
@@ -386,7 +380,8 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     const auto width = [&](std::size_t gap) {
         return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1])
                    ? 0
-                   : Between(anchors[gap], anchors[gap + 1]);
+                   // Rowids may lie anywhere in their range in a file that someone else wrote: no overflow.
+                   : static_cast<std::uint64_t>(anchors[gap + 1]) - static_cast<std::uint64_t>(anchors[gap]) - 1;
     };
     std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
     std::vector<bool> filled(gaps.size(), false);

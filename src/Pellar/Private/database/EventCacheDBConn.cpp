@@ -97,16 +97,6 @@ bool MoveOurs(const std::string& from, const std::string& to, std::error_code& e
     return !error;
 }
 
-/// Moves the file and its journal aside under a free name, the journal first: a journal that stayed behind would be
-/// played into the file that takes the name next.
-bool MoveAside(std::string& aside, std::error_code& error)
-{
-    const std::string path = CEventCacheDBConn::Path(), journal = CEventCacheDBConn::JournalOf(path);
-    aside = FreeAsideName();
-    return (!Exists(journal) || MoveOurs(journal, CEventCacheDBConn::JournalOf(aside), error)) &&
-           MoveOurs(path, aside, error);
-}
-
 } // namespace
 
 std::string CEventCacheDBConn::Path(const char* suffix)
@@ -219,10 +209,11 @@ bool CEventCacheDBConn::StillNamed() const
 bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& copied)
 {
     Close();
-    const std::string path = Path(), copy = Path(kCopy);
-    std::string aside;
+    const std::string path = Path(), copy = Path(kCopy), journal = JournalOf(path), aside = FreeAsideName();
     std::error_code error, undone;
-    if (MoveAside(aside, error) && !copied.empty()) {
+    // The journal goes first: one that stayed behind would be played into the file that takes the name next.
+    if ((!Exists(journal) || MoveOurs(journal, JournalOf(aside), error)) && MoveOurs(path, aside, error) &&
+        !copied.empty()) {
         fs::rename(copy, path, error);
         if (error)
             fs::rename(aside, path, undone);
