@@ -283,7 +283,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
     // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
     // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
     std::optional<std::int64_t> hostsRow;
-    bool inHostsRun = had.has_value(), hostsSeen = false;
+    bool inHostsRun = had.has_value();
     for (bool fromStart = true; more(); fromStart = false) {
         // A scan reads on for as long as it gives the rows asked for; a row that it passes over is asked for alone, and
         // so is the one at which it fails. A row that it meets out of turn is a row too.
@@ -296,8 +296,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                     ReadEvent(rows, event);
                     given.emplace(TextIn(event.Guid));
                     hostsRow = row;
-                    hostsSeen = row == had->last;
-                    inHostsRun = !hostsSeen;
+                    inHostsRun = row != had->last;
                     continue;
                 }
                 inHostsRun = false;
@@ -306,7 +305,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                 const bool inTurn = more() && candidates[next].row == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
-                if (inTurn || !had || hostsSeen || !had->Holds(row)) {
+                if (inTurn || !had || hostsRow == had->last || !had->Holds(row)) {
                     if (ReadEvent(rows, event))
                         Give();
                     else
