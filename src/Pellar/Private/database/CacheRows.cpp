@@ -130,8 +130,7 @@ std::string ViewPast(const std::string& path, std::istream& bytes)
         std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
         return {};
     const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
-    std::string ignored;
-    CEventCacheDBConn::Remove(view, ignored);
+    CEventCacheDBConn::Remove(view);
     CEventCacheDBConn::CreateForOwner(view);
     std::ofstream out(view, std::ios::binary | std::ios::trunc);
     bytes.clear();
@@ -142,7 +141,7 @@ std::string ViewPast(const std::string& path, std::istream& bytes)
     out.close();
     if (out)
         return view;
-    CEventCacheDBConn::Remove(view, ignored);
+    CEventCacheDBConn::Remove(view);
     return {};
 }
 
@@ -268,9 +267,8 @@ void SalvageReader::Run(const Take& take)
         counted = false;
     }
     file.Close();
-    std::string ignored;
     if (!view.empty())
-        CEventCacheDBConn::Remove(view, ignored);
+        CEventCacheDBConn::Remove(view);
 }
 
 void SalvageReader::Scan(const std::vector<Candidate>& candidates)

@@ -158,20 +158,18 @@ void ClearPlaceOf(const char* what, const std::string& path)
 void CEventCacheDBConn::PreparePlace()
 {
     const std::string path = Path(), copy = Path(kCopy);
-    std::string why;
-    Remove(Path(kView), why);
+    Remove(Path(kView));
     ClearPlaceOf("copy", copy);
-    const Found file = Examine(path);
-    if (const Found left = Examine(copy); left.place == Place::Ours) {
+    if (Examine(copy).place == Place::Ours) {
         // The copy is renamed only once it is whole, and after the damaged file has gone aside.
-        if (file.place == Place::Empty) {
+        if (Examine(path).place == Place::Empty) {
             std::error_code error;
             fs::remove(JournalOf(copy), error);
             fs::rename(copy, path, error);
             PELLAR_LOG(Error, "Event cache",
                        "Failed to finish replacing the damaged cache file before a stop; the copy %s %s", copy.c_str(),
                        error ? ("could not take its place: " + error.message()).c_str() : "takes its place now");
-        } else if (Remove(copy, why)) {
+        } else if (Remove(copy).empty()) {
             PELLAR_LOG(Error, "Event cache",
                        "Failed to finish a copy of the damaged cache file before a stop; the unfinished copy %s is "
                        "removed",
@@ -228,32 +226,29 @@ bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& c
                    error.message().c_str(), reason.c_str());
         return false;
     }
-    std::string why;
-    Remove(copy, why);
+    Remove(copy);
     PELLAR_LOG(Error, "Event cache", "Failed to replace the cache file by a copy of what could be read (%s), since %s",
                error.message().c_str(), reason.c_str());
     return false;
 }
 
-bool CEventCacheDBConn::Remove(const std::string& path, std::string& why)
+std::string CEventCacheDBConn::Remove(const std::string& path)
 {
     if (KRT_DeleteFile(path.c_str()) != 0) {
         const int cause = errno;
-        if (Exists(path)) {
-            why = std::strerror(cause);
-            return false;
-        }
+        if (Exists(path))
+            return std::strerror(cause);
     }
     std::error_code error;
     fs::remove(JournalOf(path), error);
-    return true;
+    return {};
 }
 
 void CEventCacheDBConn::Delete()
 {
     Close();
     const std::string path = Path();
-    if (std::string why; !Remove(path, why))
+    if (const std::string why = Remove(path); !why.empty())
         PELLAR_LOG(Error, "Event cache",
                    "Failed to delete the cache file %s (%s); the events left in it will come again at the next replay",
                    path.c_str(), why.c_str());

@@ -50,8 +50,8 @@ public:
     /// that exists, or a link, is left as it is.
     static void CreateForOwner(const std::string& path);
 
-    /// Removes a file and its journal. False, with the reason in `why`, if the file is still there.
-    static bool Remove(const std::string& path, std::string& why);
+    /// Removes a file and its journal. Returns why the file is still there; nothing once it is gone.
+    static std::string Remove(const std::string& path);
 
     /// Closes the file and deletes it with its journal. An Error line says so if it cannot be deleted, and that its
     /// events will then come again.

@@ -359,8 +359,7 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
     });
 #endif
     const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
-    std::string ignored;
-    CEventCacheDBConn::Remove(copy, ignored);
+    CEventCacheDBConn::Remove(copy);
     CEventCacheDBConn::CreateForOwner(copy);
 
     std::uint64_t copied = 0;
@@ -379,7 +378,7 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
         target.Commit();
     });
     if (failure) {
-        CEventCacheDBConn::Remove(copy, ignored);
+        CEventCacheDBConn::Remove(copy);
         copyFailure = failure->what();
         return false;
     }
