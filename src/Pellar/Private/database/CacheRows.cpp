@@ -50,43 +50,18 @@ std::optional<Tabulix::CSQlite3Error> Damage(const Action& action)
     return error;
 }
 
-/// Where `ReadColumns` finds the columns of a row: in a row of `SelectRows`, or each by a query of its own, so that a
-/// column that cannot be read costs only itself.
-class Source {
-public:
-    explicit Source(CSQLite3Recordset& row) : row(&row) {}
-    Source(Tabulix::CSQLite3Conn& file, const Names& columns, std::int64_t rowid)
-        : file(&file), columns(&columns), where(" FROM ACCAlarmCache WHERE rowid = " + std::to_string(rowid)),
-          rows(kColumnCount)
-    {}
-
-    /// False where the column cannot be read.
-    bool Open(int column)
-    {
-        at = file ? 0 : 1 + column;
-        if (!file)
-            return true;
-        row = &rows[static_cast<std::size_t>(column)];
-        return !Damage([&] {
-            file->Execute("SELECT " + Selected(*columns, static_cast<std::size_t>(column)) + where, *row);
-        }) && !row->IsEnd();
-    }
-    std::int64_t Int() { return row->GetInt(at); }
-    std::string_view Text() { return row->GetString(at); }
-
-private:
-    CSQLite3Recordset* row = nullptr;
-    Tabulix::CSQLite3Conn* file = nullptr;
-    const Names* columns = nullptr;
-    std::string where;
-    std::vector<CSQLite3Recordset> rows; // The texts of each stay until the source goes.
-    int at = 0;
+/// Where `ReadColumns` finds a column of a row: in a row of `SelectRows`, or in a query of its own, so that a column
+/// that cannot be read costs only itself. No rows where it cannot be read.
+struct Cell {
+    CSQLite3Recordset* rows;
+    int at;
 };
 
-/// Fills the event from `source`, column after column of `VisitColumns`; a column that cannot be read leaves its field
-/// empty. The length columns shorten the stored bytes of their pictures, but are not believed beyond them. False for a
-/// row without a `Guid`.
-bool ReadColumns(CachedEvent& event, Source& source)
+/// Fills the event from the cells that `find` gives, column after column of `VisitColumns`; a column that cannot be
+/// read leaves its field empty. The length columns shorten the stored bytes of their pictures, but are not believed
+/// beyond them. False for a row without a `Guid`.
+template <class Find>
+bool ReadColumns(CachedEvent& event, const Find& find)
 {
     static_cast<VXR::struVxrEventInfo&>(event) = {};
     event.extra.clear();
@@ -96,22 +71,23 @@ bool ReadColumns(CachedEvent& event, Source& source)
     int column = 0, length = 0;
     VisitColumns(event, [&](const char*, const char*, auto&& field) {
         using Field = std::remove_reference_t<decltype(field)>;
-        const bool open = source.Open(column++);
+        const Cell cell = find(column++);
+        const bool open = cell.rows != nullptr;
         if constexpr (std::is_same_v<Field, std::uint32_t>) {
-            lengths[length++] = open ? source.Int() : 0;
+            lengths[length++] = open ? cell.rows->GetInt(cell.at) : 0;
         } else if constexpr (std::is_same_v<Field, PictureColumn>) {
             const auto believed = static_cast<std::uint64_t>(lengths[field.which]);
-            const std::string_view stored = open && believed != 0 ? source.Text() : std::string_view();
+            const std::string_view stored = open && believed != 0 ? cell.rows->GetString(cell.at) : std::string_view();
             pictures[field.which] =
                 stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
         } else if (!open) {
         } else if constexpr (std::is_array_v<Field>) {
-            hasGuid = hasGuid || (column == 1 && source.Text() != kNoGuid);
-            source.Text().copy(field, sizeof field);
+            hasGuid = hasGuid || (column == 1 && cell.rows->GetString(cell.at) != kNoGuid);
+            cell.rows->GetString(cell.at).copy(field, sizeof field);
         } else if constexpr (std::is_same_v<Field, HeldText>) {
-            field = source.Text();
+            field = cell.rows->GetString(cell.at);
         } else {
-            field = static_cast<Field>(source.Int());
+            field = static_cast<Field>(cell.rows->GetInt(cell.at));
         }
     });
     event.SetPictures(pictures[0], pictures[1]);
@@ -237,8 +213,7 @@ std::string SelectRows(const Names& columns)
 
 bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
 {
-    Source source(rows);
-    return ReadColumns(event, source);
+    return ReadColumns(event, [&](int column) { return Cell{&rows, 1 + column}; });
 }
 
 SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
@@ -432,7 +407,17 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
     // be handed over.
-    if (Source source(file, columns, candidate.row); failed && ReadColumns(event, source))
+    std::vector<CSQLite3Recordset> cells(kColumnCount); // The texts of each stay until the event is handed over.
+    const auto alone = [&](int column) {
+        CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
+        const auto failure = Damage([&] {
+            file.Execute("SELECT " + Selected(columns, static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
+                             WhereRow("=", candidate.row),
+                         rows);
+        });
+        return Cell{failure || rows.IsEnd() ? nullptr : &rows, 0};
+    };
+    if (failed && ReadColumns(event, alone))
         return Give(false);
     // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. Between the
     // named rows, a rowid that fails may or may not have been a row.
