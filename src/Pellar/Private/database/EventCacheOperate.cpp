@@ -110,13 +110,13 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
 /// rows as lie between the table's ends, and the same lowest and highest; the scan must then reach each of them.
 class Replay {
 public:
-    enum class End { Done, Failed, Damaged };
-
     Replay(CEventCacheDBConn& connection, std::function<void(CachedEvent&)> receive)
         : connection(connection), receive(std::move(receive))
     {}
 
-    End Run()
+    /// True once every row has been handed over or damage has been met (`Damage` says what showed it); false after a
+    /// failure that leaves the file as it is for the next replay.
+    bool Run()
     {
         const auto error = CEventCacheDBConn::Attempt([&] {
             if (Witnessed() && Scan() && last != highest)
@@ -126,16 +126,16 @@ public:
             CEventCacheDBConn::LogError(*error);
             if (!error->IsTransient()) {
                 damage = Unusable(*error);
-                return End::Damaged;
+                return true;
             }
             // What the host has had must not come a second time, and what it has not had must stay. A fresh
             // connection does not trust the pages that the failed read left in its cache.
             connection.Close();
             if (connection.CreateDataBase())
                 Forget();
-            return damage.empty() ? End::Failed : End::Damaged;
+            return !damage.empty();
         }
-        return damage.empty() ? End::Done : End::Damaged;
+        return true;
     }
 
     /// The rows that the host has had.
@@ -401,18 +401,17 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         }
         if (found == Found::Ready) {
             Replay replay(connection, hand);
-            switch (replay.Run()) {
-            case Replay::End::Done:
-                connection.Delete();
-                return;
-            case Replay::End::Failed:
+            if (!replay.Run()) {
                 connection.Close();
                 return;
-            case Replay::End::Damaged:
-                found = Found::Damaged;
-                why = replay.Damage();
-                had = replay.HostHad();
             }
+            if (replay.Damage().empty()) {
+                connection.Delete();
+                return;
+            }
+            found = Found::Damaged;
+            why = replay.Damage();
+            had = replay.HostHad();
         }
         if (!mended && Mend(found, had))
             continue;
