@@ -106,8 +106,9 @@ std::string ViewPast(const std::string& path, std::istream& bytes)
         std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
         return {};
     const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
-    CEventCacheDBConn::Remove(view);
-    CEventCacheDBConn::CreateForOwner(view);
+    // What a stream opens is followed where it is a link, so the name must be a new file of ours.
+    if (!CEventCacheDBConn::Remove(view).empty() || !CEventCacheDBConn::CreateForOwner(view))
+        return {};
     std::ofstream out(view, std::ios::binary | std::ios::trunc);
     bytes.clear();
     bytes.seekg(0);
@@ -224,6 +225,17 @@ void SalvageReader::Run(const Take& take)
 {
     const std::string view = ViewPast(path, bytes);
     const std::string& source = view.empty() ? path : view;
+    // Also where a row that is taken throws: the view is a whole copy of the file.
+    const struct Closed {
+        ~Closed()
+        {
+            CEventCacheDBConn::Attempt([&] { file.Close(); });
+            if (!view.empty())
+                CEventCacheDBConn::Remove(view);
+        }
+        Tabulix::CSQLite3Conn& file;
+        const std::string& view;
+    } closed{file, view};
     const auto unopened = Damage([&] {
         file.Open(source, false, "");
         // A header that claims more pages than the file holds is then read as far as the file goes.
@@ -241,9 +253,6 @@ void SalvageReader::Run(const Take& take)
     } else {
         counted = false;
     }
-    file.Close();
-    if (!view.empty())
-        CEventCacheDBConn::Remove(view);
 }
 
 void SalvageReader::Scan(const std::vector<Candidate>& candidates)

@@ -109,16 +109,18 @@ std::string CEventCacheDBConn::JournalOf(const std::string& path)
     return path + "-journal";
 }
 
-void CEventCacheDBConn::CreateForOwner(const std::string& path)
+bool CEventCacheDBConn::CreateForOwner(const std::string& path)
 {
     // SQLite gives the journal the permissions of its file.
 #ifndef _WIN32
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (file >= 0)
-        close(file);
+    if (file < 0)
+        return false;
+    close(file);
 #else
     static_cast<void>(path);
 #endif
+    return true;
 }
 
 namespace {

@@ -68,6 +68,10 @@ std::int64_t FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& q
 /// meanwhile, and after SQLite has played back a journal that a stop left.
 std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
 {
+    // Opened before the lock is taken and closed after it has ended: closing any descriptor of a file ends every lock
+    // that the process holds on it.
+    const std::string path = CEventCacheDBConn::Path();
+    std::ifstream file(path, std::ios::binary);
     connection.Execute("BEGIN");
     const struct Ended {
         ~Ended()
@@ -81,10 +85,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
         connection.Execute("PRAGMA schema_version", rows);
     }
 
-    const std::string path = CEventCacheDBConn::Path();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream file(path, std::ios::binary);
     const FileHeader header(file);
     if (error || size == 0)
         return {};
@@ -341,6 +343,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
 bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    copyFailure.clear();
     // What is not ours is not read; what is ours is copied as far as it can be read.
     if (found == Found::NotOurs)
         return connection.PutAside(why);
@@ -422,9 +425,12 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         CEventCacheDBConn::ErrorOf([&] { reader.Run(hand); });
         PELLAR_LOG(
             Error, "Event cache",
-            "Failed to use the cache file, since %s, and to copy it%s; %s cached events were handed over from it "
-            "as they could be read, and %s; it stays as %s, and they will come again at the next replay",
-            why.c_str(), copyFailure.empty() ? "" : (" (" + copyFailure + ")").c_str(),
+            "Failed to use the cache file, since %s, %s; %s cached events were handed over from it as they could be "
+            "read, and %s; it stays as %s, and they will come again at the next replay",
+            why.c_str(),
+            mended                ? "and it is a copy of a damaged file already"
+            : copyFailure.empty() ? "and to copy it"
+                                  : ("and to copy it (" + copyFailure + ")").c_str(),
             std::to_string(reader.Read()).c_str(), reader.Unread().c_str(), CEventCacheDBConn::Path().c_str());
         return;
     }
