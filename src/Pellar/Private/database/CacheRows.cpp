@@ -177,7 +177,7 @@ std::string InsertEvent()
     return "INSERT INTO ACCAlarmCache (" + names + ") VALUES (" + values + ')';
 }
 
-void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
 {
     int parameter = 0;
     VisitColumns(event, [&](const char*, const char*, const auto& field) {
@@ -191,7 +191,12 @@ void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
         else
             statement.Bind(++parameter, std::int64_t{field});
     });
-    statement.Execute();
+    const auto error = CEventCacheDBConn::Attempt([&] { statement.Execute(); });
+    if (error && !error->IsConstraint())
+        throw *error;
+    if (error)
+        CEventCacheDBConn::LogError(*error);
+    return !error;
 }
 
 Names ColumnsOf(Tabulix::CSQLite3Conn& connection)

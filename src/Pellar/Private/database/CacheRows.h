@@ -63,9 +63,10 @@ Names OurColumns();
 /// writes.
 std::string CreateTable();
 
-/// Inserts one event, with its parameters bound from `VisitColumns`.
+/// Inserts one event, with its parameters bound from `VisitColumns`. A row that fails on its own, such as one whose
+/// `Guid` is stored already, is logged and skipped: then it returns false. Any other failure is thrown.
 std::string InsertEvent();
-void InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event);
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event);
 
 /// The names of the table's columns as its CREATE text gives them; none if there is no such table.
 Names ColumnsOf(Tabulix::CSQLite3Conn& connection);

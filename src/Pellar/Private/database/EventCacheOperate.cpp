@@ -302,23 +302,19 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         if (found == Found::Busy)
             return false;
         if (found == Found::Ready) {
-            Tabulix::CSQLite3Statement statement;
             bool moved = false;
-            auto error = CEventCacheDBConn::ErrorOf([&] {
+            const auto error = CEventCacheDBConn::ErrorOf([&] {
                 connection.Begin();
                 moved = !connection.StillNamed();
-                statement = connection.Prepare(InsertEvent());
+                if (moved)
+                    return;
+                Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
+                for (const CachedEvent& event : batch)
+                    InsertEvent(statement, event);
+                connection.Commit();
             });
-            for (auto event = batch.begin(); !error && !moved && event != batch.end(); ++event) {
-                error = CEventCacheDBConn::ErrorOf([&] { InsertEvent(statement, *event); });
-                if (error && error->IsConstraint())
-                    error.reset();
-            }
-            if (!error && !moved)
-                error = CEventCacheDBConn::ErrorOf([&] { connection.Commit(); });
             if (!error && !moved)
                 return true;
-            statement = {};
             CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
             // A connection that met more than a lock, or whose file another process has put aside while it held the
             // write lock, is opened afresh.
@@ -372,12 +368,7 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
         target.Execute(CreateTable());
         target.Begin();
         Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
-        reader.Run([&](CachedEvent& event) {
-            const auto error = CEventCacheDBConn::Attempt([&] { InsertEvent(insert, event); });
-            if (error && !error->IsConstraint())
-                throw *error;
-            copied += !error;
-        });
+        reader.Run([&](CachedEvent& event) { copied += InsertEvent(insert, event); });
         target.Commit();
     });
     if (failure) {
