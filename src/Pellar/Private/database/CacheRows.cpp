@@ -231,16 +231,11 @@ void SalvageReader::Run(const Take& take)
     const std::string view = ViewPast(path, bytes);
     const std::string& source = view.empty() ? path : view;
     // Also where a row that is taken throws: the view is a whole copy of the file.
-    const struct Closed {
-        ~Closed()
-        {
-            CEventCacheDBConn::Attempt([&] { file.Close(); });
-            if (!view.empty())
-                CEventCacheDBConn::Remove(view);
-        }
-        Tabulix::CSQLite3Conn& file;
-        const std::string& view;
-    } closed{file, view};
+    const Finally closed{[&] {
+        CEventCacheDBConn::Attempt([&] { file.Close(); });
+        if (!view.empty())
+            CEventCacheDBConn::Remove(view);
+    }};
     const auto unopened = Damage([&] {
         file.Open(source, false, "");
         // A header that claims more pages than the file holds is then read as far as the file goes.

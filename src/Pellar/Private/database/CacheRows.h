@@ -42,6 +42,15 @@ void VisitColumns(Event& event, Column&& column)
 
 using Names = std::vector<std::string>;
 
+/// Runs `end` when it goes out of scope, also where what comes before throws.
+template <class End>
+struct Finally {
+    ~Finally() { end(); }
+    End end;
+};
+template <class End>
+Finally(End) -> Finally<End>;
+
 /// The first bytes of a SQLite file, read as its big-endian numbers.
 struct FileHeader {
     /// The page count holds while the change counter and the number beside it agree.

@@ -73,13 +73,7 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
     const std::string path = CEventCacheDBConn::Path();
     std::ifstream file(path, std::ios::binary);
     connection.Execute("BEGIN");
-    const struct Ended {
-        ~Ended()
-        {
-            CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-        }
-        Tabulix::CSQLite3Conn& connection;
-    } ended{connection};
+    const Finally ended{[&] { CEventCacheDBConn::Attempt([&] { connection.Rollback(); }); }};
     {
         CSQLite3Recordset rows;
         connection.Execute("PRAGMA schema_version", rows);
