@@ -99,11 +99,8 @@ bool ReadColumns(CachedEvent& event, const Find& find)
 /// itself stays as it is. Empty where no copy is needed or none can be made.
 std::string ViewPast(const std::string& path, std::istream& bytes)
 {
-    const FileHeader header(bytes);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!header.whole || error || !header.CountHolds() ||
-        std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * header.PageSize() >= size)
+    const FileHeader header(bytes, path);
+    if (!header.whole || !header.CountHolds() || header.Counted() >= header.size)
         return {};
     const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
     // What a stream opens is followed where it is a link, so the name must be a new file of ours.
@@ -129,9 +126,13 @@ std::string WhereRow(const char* comparison, std::int64_t row)
 
 } // namespace
 
-FileHeader::FileHeader(std::istream& file)
+FileHeader::FileHeader(std::istream& file, const std::string& path)
 {
     whole = static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
+    std::error_code error;
+    size = std::filesystem::file_size(path, error);
+    if (error)
+        size = 0;
 }
 
 std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const

@@ -56,12 +56,16 @@ struct FileHeader {
     /// The page count holds while the change counter and the number beside it agree.
     static constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92;
 
-    explicit FileHeader(std::istream& file);
+    /// Reads the header from `file`, which is open on the file at `path`.
+    FileHeader(std::istream& file, const std::string& path);
     std::uint32_t Number(std::size_t offset, std::size_t width) const;
     bool CountHolds() const { return Number(kChangeCounter, 4) == Number(kValidFor, 4); }
     std::uint32_t PageSize() const { return Number(16, 2) == 1 ? 65536 : Number(16, 2); }
+    /// The length that the page count gives.
+    std::uintmax_t Counted() const { return std::uintmax_t{Number(kPageCount, 4)} * PageSize(); }
 
-    bool whole = false; ///< Whether the file is long enough for a header.
+    bool whole = false;      ///< Whether the file is long enough for a header.
+    std::uintmax_t size = 0; ///< The file's length; 0 where it cannot be found.
     unsigned char bytes[100] = {};
 };
 

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -79,10 +78,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
         connection.Execute("PRAGMA schema_version", rows);
     }
 
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const FileHeader header(file);
-    if (error || size == 0)
+    const FileHeader header(file, path);
+    if (header.size == 0)
         return {};
     if (!header.whole)
         return "its header is cut short";
@@ -94,7 +91,7 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
         if (header.Number(field.offset, field.width) != field.value)
             return "its header gives another " + std::string(field.name) + " than this library writes";
     }
-    if (!header.CountHolds() || std::uintmax_t{header.Number(FileHeader::kPageCount, 4)} * kPageSize != size)
+    if (!header.CountHolds() || header.Counted() != header.size)
         return "its header gives another length than the file has";
     return {};
 }
