@@ -55,11 +55,12 @@ std::string Unusable(const Tabulix::CSQlite3Error& error)
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 
-std::int64_t FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
+/// The number in the first column of the query's first row; none where it gives no row.
+std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
     CSQLite3Recordset rows;
     connection.Execute(query, rows);
-    return rows.IsEnd() ? 0 : rows.GetInt(0);
+    return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
 }
 
 /// Why the header of the open file does not say what this library writes, or nothing for an empty file. Its page count
@@ -143,20 +144,15 @@ private:
     /// Whether the table's ends and both indexes agree. Throws a failure.
     bool Witnessed()
     {
-        const auto end = [&](const char* order) -> std::optional<std::int64_t> {
-            CSQLite3Recordset rows;
-            connection.Execute("SELECT rowid FROM ACCAlarmCache ORDER BY rowid" + std::string(order) + " LIMIT 1",
-                               rows);
-            return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
-        };
-        lowest = end("");
-        highest = end(" DESC");
+        const std::string ends = "SELECT rowid FROM ACCAlarmCache ORDER BY rowid";
+        lowest = FirstNumber(connection, ends + " LIMIT 1");
+        highest = FirstNumber(connection, ends + " DESC LIMIT 1");
         const std::uint64_t held =
             lowest && highest ? static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest) + 1 : 0;
         for (const char* index : kIndexes) {
             const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
             // Counted without reading a row; each end is looked up by its `Guid`.
-            const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by));
+            const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by).value_or(0));
             const auto names = [&](std::int64_t row) {
                 return FirstNumber(connection, "SELECT count(*)" + by +
                                                    " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
