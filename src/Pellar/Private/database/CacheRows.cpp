@@ -19,8 +19,6 @@ using Tabulix::CSQLite3Recordset;
 // Between the rows that witnesses name, rowids are tried as far as the file could hold rows of this size.
 constexpr std::uint64_t kLeastRowBytes = 64;
 
-constexpr std::size_t kColumnCount = 13;
-
 std::string Quoted(const std::string& name)
 {
     std::string quoted = "\"";
@@ -243,7 +241,7 @@ void SalvageReader::Run(const Take& take)
         file.Execute("PRAGMA writable_schema = ON; PRAGMA query_only = ON");
     });
     // A table of thirteen columns is ours, whatever damage has made of their names.
-    if (!unopened && !Damage([&] { columns = ColumnsOf(file); }) && columns.size() == kColumnCount) {
+    if (!unopened && !Damage([&] { columns = ColumnsOf(file); }) && columns.size() == OurColumns().size()) {
         taker = &take;
         Scan(Candidates());
         taker = nullptr;
@@ -417,7 +415,7 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
     // be handed over.
-    std::vector<CSQLite3Recordset> cells(kColumnCount); // The texts of each stay until the event is handed over.
+    std::vector<CSQLite3Recordset> cells(columns.size()); // The texts of each stay until the event is handed over.
     const auto alone = [&](int column) {
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
         const auto failure = Damage([&] {
