@@ -1445,6 +1445,16 @@ std::vector<Damage> Damages()
          only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
               "folder; it is kept as CacheEventTmp-journal.unreadable"),
          {"CacheEventTmp-journal.unreadable"}},
+        {"SecondFolderInTheJournalsPlace",
+         leave,
+         [] {
+             std::filesystem::create_directory(CacheFile() + "-journal.unreadable");
+             std::filesystem::create_directory(CacheFile() + "-journal");
+             std::ofstream(CacheFile() + "-journal/notes") << "someone's";
+         },
+         only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
+              "folder; it is kept as CacheEventTmp-journal.unreadable.2"),
+         {"CacheEventTmp-journal.unreadable", "CacheEventTmp-journal.unreadable.2"}},
         {"SecondName",
          leave,
          [] {

@@ -75,12 +75,13 @@ bool Exists(const std::string& path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
-/// The first name beside the file that no file put aside, nor its journal, takes: none replaces another.
-std::string FreeAsideName()
+/// `base`, or else the first of `base.2`, `base.3` and on, that neither a file nor its journal takes: nothing put aside
+/// replaces another.
+std::string FreeName(const std::string& base)
 {
-    std::string name = CEventCacheDBConn::Path(CEventCacheDBConn::kAside);
+    std::string name = base;
     for (int number = 2; Exists(name) || Exists(CEventCacheDBConn::JournalOf(name)); ++number)
-        name = CEventCacheDBConn::Path(CEventCacheDBConn::kAside) + '.' + std::to_string(number);
+        name = base + '.' + std::to_string(number);
     return name;
 }
 
@@ -140,8 +141,7 @@ void ClearPlaceOf(const char* what, const std::string& path)
                    error ? ("kept, since it cannot be removed: " + error.message()).c_str() : "removed");
         break;
     case Place::Folder:
-        if (const std::string aside = path + CEventCacheDBConn::kAside;
-            !Exists(aside) && MoveOurs(path, aside, error)) {
+        if (const std::string aside = FreeName(path + CEventCacheDBConn::kAside); MoveOurs(path, aside, error)) {
             PELLAR_LOG(Error, "Event cache",
                        "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s", what,
                        path.c_str(), aside.c_str());
@@ -149,7 +149,7 @@ void ClearPlaceOf(const char* what, const std::string& path)
             PELLAR_LOG(Error, "Event cache",
                        "Failed to use the %s of the cache file, since %s is a folder, which cannot be moved (%s); the "
                        "cache file cannot be used while it stands there",
-                       what, path.c_str(), error ? error.message().c_str() : (aside + " is taken").c_str());
+                       what, path.c_str(), error.message().c_str());
         }
         break;
     }
@@ -209,14 +209,18 @@ bool CEventCacheDBConn::StillNamed() const
 bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& copied)
 {
     Close();
-    const std::string path = Path(), copy = Path(kCopy), journal = JournalOf(path), aside = FreeAsideName();
+    const std::string path = Path(), copy = Path(kCopy), journal = JournalOf(path), aside = FreeName(Path(kAside));
     std::error_code error, undone;
-    // The journal goes first: one that stayed behind would be played into the file that takes the name next.
-    if ((!Exists(journal) || MoveOurs(journal, JournalOf(aside), error)) && MoveOurs(path, aside, error) &&
-        !copied.empty()) {
-        fs::rename(copy, path, error);
-        if (error)
-            fs::rename(aside, path, undone);
+    // The journal goes first: one that stayed behind would be played into the file that takes the name next. Where a
+    // later step fails and the file is back in its place, so is its journal, which may hold what the file lacks.
+    if (const bool withJournal = Exists(journal); !withJournal || MoveOurs(journal, JournalOf(aside), error)) {
+        if (MoveOurs(path, aside, error) && !copied.empty()) {
+            fs::rename(copy, path, error);
+            if (error)
+                fs::rename(aside, path, undone);
+        }
+        if (error && withJournal && !undone)
+            fs::rename(JournalOf(aside), journal, undone);
     }
     if (!error) {
         PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; %sit is kept as %s", reason.c_str(),
