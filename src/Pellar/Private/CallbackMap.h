@@ -32,54 +32,59 @@ private:
     const CallbackFrame* below;
 };
 
-/// The gateway's calls of the library's own callbacks. They are let in while the gateway is started, and a stop waits
-/// for those let in, whether the gateway waits for its running calls when its callbacks are removed or not.
-class GatewayCalls {
+/// Lets calls through while it is open. Closing it lets no new one through, and waits for those that it has.
+class CallGate {
 public:
-    /// Counts a call for as long as it lasts. It is let in while the gateway is started.
-    class Call {
+    explicit CallGate(bool open) : open(open) {}
+    CallGate(const CallGate&) = delete;
+    CallGate& operator=(const CallGate&) = delete;
+
+    /// Counts a call for as long as it lasts; true if the gate let it through.
+    class Pass {
     public:
-        explicit Call(GatewayCalls& calls) : calls(calls)
+        explicit Pass(CallGate& gate) : gate(gate)
         {
-            ++calls.running;
-            admitted = calls.open;
+            ++gate.calls;
+            through = gate.open;
         }
-        Call(const Call&) = delete;
-        Call& operator=(const Call&) = delete;
-        ~Call()
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        ~Pass()
         {
-            if (--calls.running == 0 && !calls.open) {
+            --gate.calls;
+            if (!gate.open) {
                 {
-                    const std::lock_guard lock(calls.mutex);
+                    const std::lock_guard lock(gate.mutex);
                 }
-                calls.ended.notify_all();
+                gate.passed.notify_all();
             }
         }
 
-        explicit operator bool() const { return admitted; }
+        explicit operator bool() const { return through; }
 
     private:
-        GatewayCalls& calls;
-        bool admitted = false;
+        CallGate& gate;
+        bool through = false;
     };
 
     void Open() { open = true; }
 
-    /// From its start no call is let in. Returns once none runs any more.
-    void CloseAndWait()
+    /// From its start no call is let through. Returns once no more than `waived` of those let through still run: the
+    /// ones on the closing thread, which it cannot wait for.
+    void CloseAndWait(int waived = 0)
     {
         open = false;
         std::unique_lock lock(mutex);
-        ended.wait(lock, [&] { return running == 0; });
+        passed.wait(lock, [&] { return calls <= waived; });
     }
 
 private:
-    /// Counted before `open` is read, and `open` cleared before they are counted, so that a stop either sees a call or
-    /// the call sees the stop.
-    std::atomic<int> running{0};
-    std::atomic<bool> open{false};
+    /// Counted before `open` is read, and `open` cleared before they are counted, so that a close either sees a call
+    /// or the call sees the close.
+    std::atomic<int> calls{0};
+    std::atomic<bool> open;
     std::mutex mutex;
-    std::condition_variable ended;
+    std::condition_variable passed;
 };
 
 /// The host's callbacks of one kind, each with its user pointer, called in the order of their addresses. Nothing here
@@ -108,18 +113,18 @@ public:
     /// thread, which it cannot wait for.
     void UnRegister(Callback callback)
     {
-        std::unique_lock lock(mutex);
-        const auto at = std::lower_bound(entries->begin(), entries->end(), callback, ByAddress());
-        if (at == entries->end() || (*at)->callback != callback)
-            return;
-        const std::shared_ptr<Entry> removed = *at;
-        removed->removed = true;
-        auto next = std::make_shared<Entries>(entries->begin(), at);
-        next->insert(next->end(), std::next(at), entries->end());
-        entries = std::move(next);
-
-        const int here = CallbackFrame::CallsHere(removed.get());
-        returned.wait(lock, [&] { return removed->calls <= here; });
+        std::shared_ptr<Entry> removed;
+        {
+            const std::lock_guard lock(mutex);
+            const auto at = std::lower_bound(entries->begin(), entries->end(), callback, ByAddress());
+            if (at == entries->end() || (*at)->callback != callback)
+                return;
+            removed = *at;
+            auto next = std::make_shared<Entries>(entries->begin(), at);
+            next->insert(next->end(), std::next(at), entries->end());
+            entries = std::move(next);
+        }
+        removed->gate.CloseAndWait(CallbackFrame::CallsHere(removed.get()));
     }
 
     template <class... Arguments>
@@ -127,8 +132,7 @@ public:
     {
         const std::shared_ptr<const Entries> current = Current();
         for (const std::shared_ptr<Entry>& entry : *current) {
-            const Call call(*this, *entry);
-            if (!entry->removed) {
+            if (const CallGate::Pass pass(entry->gate); pass) {
                 const CallbackFrame frame(entry.get());
                 entry->callback(arguments..., entry->user);
             }
@@ -141,10 +145,7 @@ private:
 
         const Callback callback;
         void* const user;
-        /// Counted before `removed` is read, and `removed` set before they are counted, so that a removal either sees
-        /// a call or the call sees the removal.
-        std::atomic<int> calls{0};
-        std::atomic<bool> removed{false};
+        CallGate gate{true}; ///< Closed by the removal.
     };
     using Entries = std::vector<std::shared_ptr<Entry>>;
 
@@ -153,28 +154,6 @@ private:
         {
             return std::less<>()(entry->callback, callback);
         }
-    };
-
-    /// Counts a call, or a look at the entry, while it lasts.
-    class Call {
-    public:
-        Call(CallbackMap& map, Entry& entry) : map(map), entry(entry) { ++entry.calls; }
-        Call(const Call&) = delete;
-        Call& operator=(const Call&) = delete;
-        ~Call()
-        {
-            --entry.calls;
-            if (entry.removed) {
-                {
-                    const std::lock_guard lock(map.mutex);
-                }
-                map.returned.notify_all();
-            }
-        }
-
-    private:
-        CallbackMap& map;
-        Entry& entry;
     };
 
     std::shared_ptr<const Entries> Current()
@@ -186,7 +165,6 @@ private:
     /// Replaced, never changed, so that a dispatch goes on through the list that it took.
     std::shared_ptr<const Entries> entries = std::make_shared<const Entries>();
     std::mutex mutex;
-    std::condition_variable returned;
 };
 
 } // namespace pel

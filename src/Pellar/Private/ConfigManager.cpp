@@ -87,7 +87,7 @@ void CConfigManager::VxrEventCallBack(struVxrEventInfo* event, const char* extra
     if (!user)
         return;
     auto& manager = *static_cast<CConfigManager*>(user);
-    if (const GatewayCalls::Call call(manager.gatewayCalls); call)
+    if (const CallGate::Pass call(manager.gatewayCalls); call)
         manager.OnVxrEvent(event, extra);
     else
         RefuseLate("an event");
@@ -98,7 +98,7 @@ void CConfigManager::VxrRawEventCallBack(long command, void* alarmer, char* info
     if (!user)
         return;
     auto& manager = *static_cast<CConfigManager*>(user);
-    if (const GatewayCalls::Call call(manager.gatewayCalls); call)
+    if (const CallGate::Pass call(manager.gatewayCalls); call)
         manager.OnRawEvent(command, alarmer, info, length);
     else
         RefuseLate("a raw alarm");

@@ -52,7 +52,7 @@ private:
     void WaitForAppends();
 
     bool inited = false;
-    GatewayCalls gatewayCalls;
+    CallGate gatewayCalls{false}; ///< Open while the gateway is started.
     CallbackMap<ACSEventCallBack> eventCallbacks;
     CallbackMap<AlarmCallBack> alarmCallbacks;
     std::atomic<bool> cacheEvents{true};
