@@ -1245,6 +1245,10 @@ std::vector<Damage> Damages()
         return [line](std::size_t) { return testing::Matcher<Texts>(ElementsAre(line)); };
     };
     const auto leave = [] { LeaveBehindFrom(0, kLeft); };
+    const auto folderInTheJournalsPlace = [] {
+        std::filesystem::create_directory(CacheFile() + "-journal");
+        std::ofstream(CacheFile() + "-journal/notes") << "someone's";
+    };
     const auto header = [&](std::streamoff offset, std::string bytes) {
         return [=] { Overwrite(CacheFile(), offset, bytes); };
     };
@@ -1438,19 +1442,15 @@ std::vector<Damage> Damages()
               "removed")},
         {"FolderInTheJournalsPlace",
          leave,
-         [] {
-             std::filesystem::create_directory(CacheFile() + "-journal");
-             std::ofstream(CacheFile() + "-journal/notes") << "someone's";
-         },
+         folderInTheJournalsPlace,
          only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
               "folder; it is kept as CacheEventTmp-journal.unreadable"),
          {"CacheEventTmp-journal.unreadable"}},
         {"SecondFolderInTheJournalsPlace",
          leave,
-         [] {
+         [=] {
              std::filesystem::create_directory(CacheFile() + "-journal.unreadable");
-             std::filesystem::create_directory(CacheFile() + "-journal");
-             std::ofstream(CacheFile() + "-journal/notes") << "someone's";
+             folderInTheJournalsPlace();
          },
          only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
               "folder; it is kept as CacheEventTmp-journal.unreadable.2"),
