@@ -258,11 +258,11 @@ CEventCacheOperate::Found CEventCacheOperate::Open()
         else
             connection.Execute(CreateTable());
         // A table of thirteen columns is ours: only damage gives them other names.
-        const Names columns = ColumnsOf(connection);
-        if (columns.size() != OurColumns().size()) {
+        const Names columns = ColumnsOf(connection), ours = OurColumns();
+        if (columns.size() != ours.size()) {
             why = "its table ACCAlarmCache has other columns";
             found = Found::NotOurs;
-        } else if (columns != OurColumns()) {
+        } else if (columns != ours) {
             why = "the definition of its table ACCAlarmCache is damaged";
         }
     });
