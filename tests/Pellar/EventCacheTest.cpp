@@ -414,6 +414,8 @@ TEST_F(EventCache, AnExitStraightAfterABurstLosesNone)
 
 TEST_F(EventCache, TheStopSavesAllAndEndsTheThreadsAndCachingGoesOnAfterARestart)
 {
+    if (!SystemShowsProc())
+        GTEST_SKIP() << kNoProc;
     RunHost([](Host& host) {
         const auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
         std::thread([] {}).join(); // A sanitizer may start a thread of its own along with the first.
@@ -664,7 +666,10 @@ std::vector<Trouble> Troubles()
          kDatabaseError + "14,"s, 1, true},
         {"UnwritableFolder",
          [] {
-             hostFolder = "/proc/"; // Not even root can make a file there.
+             // Not even root can make a file in a folder that cannot exist.
+             const std::string file = hostFolder + "file";
+             std::ofstream{file};
+             hostFolder = file + '/';
              return Nothing();
          },
          kDatabaseError + "14,"s},
@@ -1184,12 +1189,21 @@ TEST_F(EventCache, ACrashAfterDamageHandsOverAgainOnlyItsLastSecond)
     munmap(shared, sizeof(Had));
 }
 
-/// No descriptor of the process is left on a file that was put aside.
+/// No descriptor of the process is left on a file that was put aside. Each descriptor is asked which file it is on, so
+/// that this holds also where the system has no /proc.
 bool HoldsNothingAside()
 {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry, error).string().rfind(Aside(), 0) == 0)
+    std::set<std::pair<dev_t, ino_t>> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder)) {
+        struct stat status {};
+        if (entry.path().string().rfind(Aside(), 0) == 0 && lstat(entry.path().c_str(), &status) == 0)
+            aside.emplace(status.st_dev, status.st_ino);
+    }
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    for (rlim_t descriptor = 0; descriptor < limit.rlim_cur; ++descriptor) {
+        struct stat status {};
+        if (fstat(static_cast<int>(descriptor), &status) == 0 && aside.count({status.st_dev, status.st_ino}) != 0)
             return false;
     }
     return true;

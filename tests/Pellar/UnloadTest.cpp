@@ -178,6 +178,8 @@ TEST_F(Unload, GivesBackWhatItMappedForEachLoad)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
 #endif
+    if (!SystemShowsProc())
+        GTEST_SKIP() << kNoProc;
     const std::string file = Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp";
     std::filesystem::remove(file);
     const auto load = [this] {

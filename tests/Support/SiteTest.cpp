@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 
+#include <filesystem>
 #include <memory>
 
 std::string Repeat(const std::string& text, int times)
@@ -28,6 +29,12 @@ bool SystemResolvesLocalhost()
             return true;
     }
     return false;
+}
+
+bool SystemShowsProc()
+{
+    std::error_code ignored;
+    return std::filesystem::is_directory("/proc/self", ignored);
 }
 
 SiteTest::SiteTest()

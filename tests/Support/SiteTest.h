@@ -35,6 +35,11 @@ std::string Repeat(const std::string& text, int times);
 bool SystemResolvesLocalhost();
 inline constexpr const char* kNoLocalhost = "this system does not resolve localhost to 127.0.0.1";
 
+/// Whether the system shows this process under /proc/self. A chroot or a container may have no /proc, and a test that
+/// reads what only /proc shows (the threads, the resident memory, the executable's path) skips there with this reason.
+bool SystemShowsProc();
+inline constexpr const char* kNoProc = "this system has no /proc/self, which the test reads";
+
 /// An empty site that logs its calls, and the captured log.
 class SiteTest : public testing::Test {
 protected:

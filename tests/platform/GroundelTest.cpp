@@ -134,10 +134,15 @@ TEST(Utilities, StringReplaceNeverSearchesAReplacement)
     EXPECT_EQ(StringUtil::StringReplace("abc", "", "x"), "abc");
 }
 
-TEST(Utilities, KnowTheExecutablesFolderAndAddresses)
+TEST(Utilities, KnowTheExecutablesFolder)
 {
+    if (!SystemShowsProc())
+        GTEST_SKIP() << kNoProc;
     EXPECT_TRUE(std::filesystem::exists(FileUtil::GetCurExeDirUtf8() + "PlatformTests"));
+}
 
+TEST(Utilities, KnowAddresses)
+{
     KRT_Address address{};
     EXPECT_EQ(KRT_InetPton("192.0.2.1", address), 0);
     EXPECT_EQ(KRT_InetPton("2001:db8::1", address), 0);
