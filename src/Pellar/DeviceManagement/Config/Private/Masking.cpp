@@ -1,11 +1,16 @@
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+#include <Pellar/DeviceManagement/Config/Private/Documents.h>
 #include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
+#include <Pellar/DeviceManagement/Config/Private/Reply.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace pel {
@@ -112,7 +117,7 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
     for (const XmlLayout::Element& element : layout->elements) {
         const auto& attributes = element.attributes;
         const auto key = std::find_if(attributes.begin(), attributes.end(), [](const XmlLayout::Attribute& attribute) {
-            return attribute.parsed->NameTStr() == "cfgKey";
+            return attribute.parsed->NameTStr() == kKeyAttribute;
         });
         if (key == attributes.end() || !IsPasswordKey(key->parsed->ValueStr()))
             continue;
@@ -121,6 +126,8 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
             if (value != key)
                 secrets.push_back(value->value);
         }
+        if (!element.content.empty())
+            secrets.push_back(element.content);
         if (element.textBehindTag.find('>') != string_view::npos)
             secrets.push_back(element.textBehindTag);
     }
@@ -135,98 +142,124 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
     return secrets;
 }
 
-bool InName(char c)
+/// The names of the elements of a document and of their attributes, and their keys.
+void NamesIn(const TiXmlNode& node, std::vector<std::string>& names)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) || byte >= 0x80 || string_view("_-.:").find(c) != string_view::npos;
+    for (const TiXmlElement* element = node.FirstChildElement(); element; element = element->NextSiblingElement()) {
+        names.push_back(element->ValueStr());
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            names.push_back(attribute->NameTStr());
+        if (const char* key = element->Attribute(kKeyAttribute))
+            names.emplace_back(key);
+        NamesIn(*element, names);
+    }
 }
 
-bool IsBlank(char c)
+void NamesIn(const std::string& document, std::vector<std::string>& names)
 {
-    return string_view(" \t\n\r").find(c) != string_view::npos;
+    TiXmlDocument read;
+    read.Parse(document.c_str());
+    NamesIn(read, names);
 }
 
-/// A piece of a reply, from a "<" up to the next, as a plain tag: "<", "</" or "<?" and a name, attributes apart by
-/// blanks, each a name, "=" and a value in quotes, then ">", "/>" or "?>", and a text. Where it does not read so, no
-/// reading of it can be sure which of its bytes are names.
-struct PlainTag {
-    Spans values;
-    string_view text;
+/// The words, which only grow. A reader takes the set that stands, and reads it with no lock held.
+class OwnWords {
+public:
+    using Words = std::set<std::string, std::less<>>;
+
+    static std::shared_ptr<const Words> Now()
+    {
+        OwnWords& own = Instance();
+        const std::lock_guard lock(own.mutex);
+        return own.words;
+    }
+
+    template <class Names>
+    static void Add(const Names& names)
+    {
+        OwnWords& own = Instance();
+        const std::lock_guard lock(own.mutex);
+        auto grown = std::make_shared<Words>(*own.words);
+        grown->insert(names.begin(), names.end());
+        own.words = std::move(grown);
+    }
+
+private:
+    static OwnWords& Instance()
+    {
+        static OwnWords own;
+        return own;
+    }
+
+    /// The names of the envelope and of an item as the library writes them, and the nested document's.
+    OwnWords()
+    {
+        std::vector<std::string> names = {kNestedDocumentKey};
+        NamesIn(SetDocument(DevInfoSetHead(0, 0), {{"", {}}}), names);
+        words = std::make_shared<Words>(names.begin(), names.end());
+    }
+
+    std::mutex mutex;
+    std::shared_ptr<const Words> words;
 };
 
-std::optional<PlainTag> ReadPlainTag(string_view piece)
+/// The marks that stand between names and values.
+constexpr string_view kMarks = "<>/=?!\"' \t\n\r";
+
+/// What a reply in doubt masks: all but the library's own words and the marks that border them. Between two of them,
+/// or one and an end of the text, all from the first byte that is no mark to the last is one mask, so that no mark
+/// that a value holds shows. A word is a whole run of bytes that TinyXML takes into a name.
+Spans InDoubt(string_view text)
 {
-    PlainTag tag;
-    std::size_t at = 1;
-    const auto skip = [&piece, &at](bool (*in)(char)) {
-        const std::size_t from = at;
-        while (at < piece.size() && in(piece[at]))
-            ++at;
-        return at > from;
+    const auto words = OwnWords::Now();
+    Spans secrets;
+    std::size_t gap = 0;
+    const auto maskUpTo = [&](std::size_t end) {
+        const string_view between = text.substr(gap, end - gap);
+        const std::size_t first = between.find_first_not_of(kMarks);
+        if (first != string_view::npos)
+            secrets.push_back(between.substr(first, between.find_last_not_of(kMarks) + 1 - first));
     };
-    const auto takes = [&piece, &at](string_view mark) {
-        const bool there = piece.substr(at, mark.size()) == mark;
-        at += there ? mark.size() : 0;
-        return there;
-    };
-    if (!takes("/"))
-        takes("?");
-    if (!skip(InName))
-        return std::nullopt;
-    for (;;) {
-        const bool apart = skip(IsBlank);
-        if (takes(">") || takes("/>") || takes("?>")) {
-            tag.text = piece.substr(at);
-            return tag;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        while (end < text.size() && InXmlName(text[end]))
+            ++end;
+        if (end > at && words->count(text.substr(at, end - at))) {
+            maskUpTo(at);
+            gap = end;
         }
-        if (!apart || !skip(InName))
-            return std::nullopt;
-        skip(IsBlank);
-        if (!takes("="))
-            return std::nullopt;
-        skip(IsBlank);
-        const std::size_t close = at < piece.size() && (piece[at] == '"' || piece[at] == '\'')
-                                      ? piece.find(piece[at], at + 1)
-                                      : string_view::npos;
-        if (close == string_view::npos)
-            return std::nullopt;
-        tag.values.push_back(piece.substr(at + 1, close - at - 1));
-        at = close + 1;
+        at = std::max(end, at + 1);
     }
+    maskUpTo(text.size());
+    return secrets;
 }
 
-/// What the skeleton of a reply masks: every text, every value of a plain tag that spells a password key word, and
-/// all but the "<" of any other piece. A piece that reads plainly behind one that does not may be a value that held a
-/// ">" and lost its opening quote to a "<", so it is no plain tag. No reading of where an item ends is needed.
-Spans SkeletonSecrets(string_view reply, const Spans& spellings)
+/// Where the markup begins that the end of the text cuts off, or npos. As in TinyXML's reading, a quote opens a value
+/// only inside a tag and behind a "="; unlike it, the walk goes on behind any fault, since a cut key may follow one.
+std::size_t CutMarkup(string_view text)
 {
-    Spans secrets;
-    const auto text = [&secrets](string_view part) {
-        if (!part.empty())
-            secrets.push_back(part);
+    const auto past = [text](std::size_t from, string_view closing) {
+        const std::size_t found = text.find(closing, from);
+        return found == string_view::npos ? found : found + closing.size();
     };
-    auto spelling = spellings.begin();
-    std::size_t at = reply.find('<');
-    text(reply.substr(0, at));
-    bool plainBefore = SkipBlanks(reply.substr(0, at)).empty();
-    while (at != string_view::npos) {
-        const std::size_t next = reply.find('<', at + 1);
-        const string_view piece = reply.substr(at, next - at);
-        while (spelling != spellings.end() && spelling->data() < piece.data())
-            ++spelling;
-        const bool named = spelling != spellings.end() && spelling->data() < End(piece);
-        const auto tag = ReadPlainTag(piece);
-        if (tag && plainBefore) {
-            if (named)
-                secrets.insert(secrets.end(), tag->values.begin(), tag->values.end());
-            text(tag->text);
+    for (std::size_t start = 0; (start = text.find('<', start)) != string_view::npos;) {
+        std::size_t at = start + 1;
+        if (text.substr(start, 4) == "<!--") {
+            at = past(at, "-->");
+        } else if (text.substr(start, 9) == "<![CDATA[") {
+            at = past(at, "]]>");
         } else {
-            text(piece.substr(1));
+            while ((at = text.find_first_of("\"'>", at)) != string_view::npos && text[at] != '>') {
+                const bool opens = text[text.find_last_not_of(" \t\n\r", at - 1)] == '=';
+                at = opens ? past(at + 1, text.substr(at, 1)) : at + 1;
+            }
+            at = past(at, ">");
         }
-        plainBefore = tag.has_value();
-        at = next;
+        if (at == string_view::npos)
+            return start;
+        start = at;
     }
-    return secrets;
+    return string_view::npos;
 }
 
 /// The reply with each secret, and each run of secrets that overlap or touch, replaced by one mask.
@@ -251,11 +284,22 @@ std::string Masked(string_view reply, const Spans& secrets)
 std::string MaskPasswords(std::string_view reply)
 {
     const Spans spellings = Spellings(reply);
-    if (spellings.empty())
-        return std::string(reply);
+    if (spellings.empty()) {
+        const std::size_t cut = CutMarkup(reply);
+        return cut == string_view::npos ? std::string(reply) : Masked(reply, InDoubt(reply.substr(cut)));
+    }
     if (const auto secrets = ExactSecrets(reply, spellings))
         return Masked(reply, *secrets);
-    return Masked(reply, SkeletonSecrets(reply, spellings));
+    return Masked(reply, InDoubt(reply));
+}
+
+void AddOwnWords(const std::string& document, const GetValues& keys)
+{
+    std::vector<std::string> words;
+    for (const auto& key : keys)
+        words.push_back(key.first);
+    NamesIn(document, words);
+    OwnWords::Add(words);
 }
 
 } // namespace pel
