@@ -321,13 +321,13 @@ TEST_F(ItemLists, EventLinksThatHoldANulFailTheRead)
     ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
     EXPECT_FALSE(ReadText<CChanCtrlEventLinkConfig>(links, "<t><data><RequestXml>" + Escaped(list) + "&#0;" +
                                                                Escaped("<b/>") + "</RequestXml></data></t>"));
-    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("error msg [The text holds a NUL, which would cut what holds it short.]"),
+    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("error msg [The text holds a NUL.]"),
                                         StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
 
     const std::string inner = "<a><Trailing><masterAlarmOut>7&#0;8</masterAlarmOut></Trailing></a>";
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(inner)}}));
     EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml [" + inner +
-                                            "]. Error [The text holds a NUL, which would cut what holds it short.]. "
+                                            "]. Error [The text holds a NUL.]. "
                                             "Error position roc-col [1-30]",
                                         StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));

@@ -255,13 +255,14 @@ TEST_F(VXRConfig, MasksExactlyAReplyThatParsesWhereEveryPasswordKeyIsTheKeyOfAnI
         EXPECT_EQ(Quoted(reply), logged);
 }
 
-// A tag that the end cuts off may have lost its key, and is logged as a reply in doubt is.
+// A tag that the end cuts off may have lost its key, and is logged as a reply in doubt is, from its start on.
 TEST_F(VXRConfig, LogsAReplyThatSpellsNoPasswordKeyWordAsItCameButForATagThatItsEndCutsOff)
 {
-    for (const std::string reply : {
-             R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
-             R"(<t><i cfgKey="Passw" cfgValue="pw Force"/>R&#38;D &amp; &#112;w<!-- c --></t>)",
-         })
+    for (
+        const std::string reply : {
+            R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
+            R"(<t><i cfgKey="Passw" cfgValue="pw Force"/>R&#38;D &amp; &#112;w<!-- c --></t>)",
+        })
         EXPECT_EQ(Quoted(reply), reply);
 
     const std::pair<const char*, const char*> cut[] = {
@@ -273,8 +274,9 @@ TEST_F(VXRConfig, LogsAReplyThatSpellsNoPasswordKeyWordAsItCameButForATagThatIts
         // A quote behind a "=" opens a value that runs to the end.
         {R"(<t x='><data><i cfgKey="doorName" cfgValue="QZ"/></data></t>)",
          R"(<******='><data><****** cfgKey="doorName" cfgValue="******"/></data></******>)"},
-        // Behind a fault, too.
-        {R"(<t><a b c/><devparam cfgValue="Q" cfgKey=pw)", R"(<t><a b c/><devparam cfgValue="******" cfgKey=******)"},
+        // TinyXML reads nothing behind a fault, so from there on all is in doubt.
+        {R"(<t><a b c/><devparam cfgValue="Q" cfgKey=pw)", R"(<t><******/><devparam cfgValue="******" cfgKey=******)"},
+        {R"(<t/>text<devparam cfgValue="Q" cfgKey=pw)", R"(<t/>******<devparam cfgValue="******" cfgKey=******)"},
         {R"(<t><!-- <i cfgValue="QZ")", R"(<t><!****** cfgValue="******")"},
     };
     for (const auto& [reply, logged] : cut)
@@ -337,10 +339,10 @@ TEST_F(VXRConfig, ReadsEveryCharacterAsSentAndRefusesOnlyANul)
 {
     const std::pair<std::string, std::string> read[] = {
         {ReplyWith(NameItem("a\fb\x1B[1m\x7F")), "a\fb\x1B[1m\x7F"},
-        {ReplyWith(NameItem("a&#x1b;b&#1;c&#x1F;")), "a\x1B" "b\x01" "c\x1F"},
+        {ReplyWith(NameItem("a&#x1b;b&#1;c&#x1F;")), "a\033b\001c\037"},
         {ReplyWith("<d cfgKey=\"neverRead\f\" cfgValue=\"\x01\"/>" + NameItem("main")), "main"},
         {ReplyWith(NameItem("a&#9;b&#10;c&#13;d\t")), "a\tb\nc\rd\t"},
-        {R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b")), "a\xC4\x80" "b"},
+        {R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b")), "a\304\200b"},
         // The reply is the text up to the first NUL; what the buffer holds behind it is no part of it.
         {ReplyWith(NameItem("a")) + "\0<x/>"s, "a"},
     };
@@ -349,7 +351,7 @@ TEST_F(VXRConfig, ReadsEveryCharacterAsSentAndRefusesOnlyANul)
         EXPECT_THAT(log.Take(), IsEmpty());
     }
 
-    const std::string nul = "]. error msg [The text holds a NUL, which would cut what holds it short.] error position ";
+    const std::string nul = "]. error msg [The text holds a NUL.] error position ";
     const std::pair<std::string, std::string> refused[] = {
         {ReplyWith(NameItem("ab&#0;cd")), "roc-col [1-14]"},
         {"\n" + ReplyWith(NameItem("ab&#x00;cd")), "roc-col [2-14]"},

@@ -335,7 +335,7 @@ TEST_F(Login, ADeviceWhoseInformationHoldsAControlCharacterLogsInAndGetsItAsSent
     ASSERT_TRUE(Attempt());
     EXPECT_EQ(data.serialNumber, "S\x1B[1m\f1");
 
-    device.Information() = {{"serialNumber", "S\0" "1"s}};
+    device.Information() = {{"serialNumber", "S\0001"s}};
     EXPECT_FALSE(Attempt());
 }
 

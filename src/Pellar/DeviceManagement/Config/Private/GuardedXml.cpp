@@ -14,7 +14,7 @@ constexpr std::size_t kPadding = 4;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-constexpr const char* kNul = "The text holds a NUL, which would cut what holds it short.";
+constexpr const char* kNul = "The text holds a NUL.";
 
 /// TinyXML's own lexical steps, which it keeps protected.
 struct Lexer : TiXmlBase {
@@ -82,6 +82,9 @@ public:
         return refusal;
     }
 
+    /// Where the walk stopped short of the end: in markup that the end or a fault cut off, or at a text at the top.
+    const char* Stop() const { return open ? open : More() ? at : nullptr; }
+
 private:
     bool More() const { return at && *at; }
     std::string_view Rest() const { return {at, static_cast<std::size_t>(end - at)}; }
@@ -125,6 +128,14 @@ private:
     }
 
     void Markup()
+    {
+        const char* start = at;
+        MarkupAt();
+        // All markup that TinyXML reads whole ends in a ">".
+        open = at && at > start && at[-1] == '>' ? nullptr : start;
+    }
+
+    void MarkupAt()
     {
         if (at[1] == '_' || Lexer::IsAlpha(at[1], encoding)) {
             StartTag();
@@ -195,6 +206,7 @@ private:
     TiXmlEncoding encoding;
     int depth = 0;
     const char* refusal = nullptr;
+    const char* open = nullptr; ///< The markup that the walk is in.
 };
 
 /// Whether the last node at the top of `document`, which TinyXML parsed from `padded`, is closed.
@@ -467,6 +479,15 @@ std::optional<XmlFault> ParsePaddedWhole(const std::string& padded, TiXmlDocumen
 }
 
 } // namespace
+
+std::size_t ReadingStop(std::string_view text)
+{
+    const std::string padded = Padded(text);
+    ShapeCheck walk(padded);
+    walk.Run();
+    const char* stop = walk.Stop();
+    return stop ? static_cast<std::size_t>(stop - padded.data()) : std::string_view::npos;
+}
 
 bool InXmlName(char c)
 {

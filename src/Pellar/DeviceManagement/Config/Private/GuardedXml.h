@@ -49,6 +49,10 @@ struct XmlLayout {
 /// is found disagrees with what TinyXML made of it.
 std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document);
 
+/// Where TinyXML's reading of a text stops short of its end, as `ParseGuarded` sees it: at the start of the markup that
+/// the end or a fault cuts off, or at a text outside the elements. npos if it reads to the end.
+std::size_t ReadingStop(std::string_view text);
+
 /// Whether TinyXML takes the byte into a name, in any encoding: letters, digits, "_", "-", ".", ":" and every byte
 /// above 126.
 bool InXmlName(char c);

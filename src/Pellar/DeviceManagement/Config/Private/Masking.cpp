@@ -104,8 +104,9 @@ bool IsPasswordKey(string_view parsed)
 }
 
 /// The values of the password items of a reply that TinyXML reads whole, and in which each spelling of a key word lies
-/// in the key of such an item: every value of the item but its key, and the text right behind its tag where that holds
-/// a ">", which is what a mark inserted into the tag leaves of the rest of it. Nothing for any other reply.
+/// in the key of such an item: every value of the item but its key, all that the item holds, and the text right behind
+/// its tag where that holds a ">", which is what a mark inserted into the tag leaves of the rest of it. Nothing for any
+/// other reply.
 std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
 {
     TiXmlDocument document;
@@ -142,65 +143,42 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
     return secrets;
 }
 
-/// The names of the elements of a document and of their attributes, and their keys.
-void NamesIn(const TiXmlNode& node, std::vector<std::string>& names)
+using Words = std::set<std::string, std::less<>>;
+
+/// The names of the elements below `node` and of their attributes, and their keys.
+void NamesIn(const TiXmlNode& node, Words& names)
 {
     for (const TiXmlElement* element = node.FirstChildElement(); element; element = element->NextSiblingElement()) {
-        names.push_back(element->ValueStr());
+        names.insert(element->ValueStr());
         for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
-            names.push_back(attribute->NameTStr());
-        if (const char* key = element->Attribute(kKeyAttribute))
-            names.emplace_back(key);
+            names.insert(attribute->NameTStr());
+        names.insert(OrEmpty(element->Attribute(kKeyAttribute)));
         NamesIn(*element, names);
     }
 }
 
-void NamesIn(const std::string& document, std::vector<std::string>& names)
+Words NamesIn(const std::string& document)
 {
     TiXmlDocument read;
     read.Parse(document.c_str());
+    Words names;
     NamesIn(read, names);
+    return names;
 }
 
-/// The words, which only grow. A reader takes the set that stands, and reads it with no lock held.
-class OwnWords {
-public:
-    using Words = std::set<std::string, std::less<>>;
-
-    static std::shared_ptr<const Words> Now()
-    {
-        OwnWords& own = Instance();
-        const std::lock_guard lock(own.mutex);
-        return own.words;
-    }
-
-    template <class Names>
-    static void Add(const Names& names)
-    {
-        OwnWords& own = Instance();
-        const std::lock_guard lock(own.mutex);
-        auto grown = std::make_shared<Words>(*own.words);
-        grown->insert(names.begin(), names.end());
-        own.words = std::move(grown);
-    }
-
-private:
-    static OwnWords& Instance()
-    {
-        static OwnWords own;
-        return own;
-    }
-
-    /// The names of the envelope and of an item as the library writes them, and the nested document's.
-    OwnWords()
-    {
-        std::vector<std::string> names = {kNestedDocumentKey};
-        NamesIn(SetDocument(DevInfoSetHead(0, 0), {{"", {}}}), names);
-        words = std::make_shared<Words>(names.begin(), names.end());
-    }
-
+/// The library's own words, which only grow: a reader takes the set that stands, and reads it with no lock held; a
+/// writer replaces it under the lock. The first are the names of the envelope and of an item as the library writes
+/// them, and the key of a nested document.
+struct OwnWords {
     std::mutex mutex;
     std::shared_ptr<const Words> words;
+
+    static OwnWords& Instance()
+    {
+        static OwnWords own{
+            {}, std::make_shared<Words>(NamesIn(SetDocument(DevInfoSetHead(0, 0), {{kNestedDocumentKey, {}}})))};
+        return own;
+    }
 };
 
 /// The marks that stand between names and values.
@@ -211,7 +189,7 @@ constexpr string_view kMarks = "<>/=?!\"' \t\n\r";
 /// that a value holds shows. A word is a whole run of bytes that TinyXML takes into a name.
 Spans InDoubt(string_view text)
 {
-    const auto words = OwnWords::Now();
+    const auto words = std::atomic_load(&OwnWords::Instance().words);
     Spans secrets;
     std::size_t gap = 0;
     const auto maskUpTo = [&](std::size_t end) {
@@ -232,34 +210,6 @@ Spans InDoubt(string_view text)
     }
     maskUpTo(text.size());
     return secrets;
-}
-
-/// Where the markup begins that the end of the text cuts off, or npos. As in TinyXML's reading, a quote opens a value
-/// only inside a tag and behind a "="; unlike it, the walk goes on behind any fault, since a cut key may follow one.
-std::size_t CutMarkup(string_view text)
-{
-    const auto past = [text](std::size_t from, string_view closing) {
-        const std::size_t found = text.find(closing, from);
-        return found == string_view::npos ? found : found + closing.size();
-    };
-    for (std::size_t start = 0; (start = text.find('<', start)) != string_view::npos;) {
-        std::size_t at = start + 1;
-        if (text.substr(start, 4) == "<!--") {
-            at = past(at, "-->");
-        } else if (text.substr(start, 9) == "<![CDATA[") {
-            at = past(at, "]]>");
-        } else {
-            while ((at = text.find_first_of("\"'>", at)) != string_view::npos && text[at] != '>') {
-                const bool opens = text[text.find_last_not_of(" \t\n\r", at - 1)] == '=';
-                at = opens ? past(at + 1, text.substr(at, 1)) : at + 1;
-            }
-            at = past(at, ">");
-        }
-        if (at == string_view::npos)
-            return start;
-        start = at;
-    }
-    return string_view::npos;
 }
 
 /// The reply with each secret, and each run of secrets that overlap or touch, replaced by one mask.
@@ -284,10 +234,8 @@ std::string Masked(string_view reply, const Spans& secrets)
 std::string MaskPasswords(std::string_view reply)
 {
     const Spans spellings = Spellings(reply);
-    if (spellings.empty()) {
-        const std::size_t cut = CutMarkup(reply);
-        return cut == string_view::npos ? std::string(reply) : Masked(reply, InDoubt(reply.substr(cut)));
-    }
+    if (spellings.empty())
+        return Masked(reply, InDoubt(reply.substr(std::min(ReadingStop(reply), reply.size()))));
     if (const auto secrets = ExactSecrets(reply, spellings))
         return Masked(reply, *secrets);
     return Masked(reply, InDoubt(reply));
@@ -295,11 +243,14 @@ std::string MaskPasswords(std::string_view reply)
 
 void AddOwnWords(const std::string& document, const GetValues& keys)
 {
-    std::vector<std::string> words;
+    Words added = NamesIn(document);
     for (const auto& key : keys)
-        words.push_back(key.first);
-    NamesIn(document, words);
-    OwnWords::Add(words);
+        added.insert(key.first);
+    OwnWords& own = OwnWords::Instance();
+    const std::lock_guard lock(own.mutex);
+    auto grown = std::make_shared<Words>(*own.words);
+    grown->merge(added);
+    std::atomic_store(&own.words, std::shared_ptr<const Words>(std::move(grown)));
 }
 
 } // namespace pel
