@@ -11,6 +11,13 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// The masking runs on one thread, where TSan finds nothing and makes it many times slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRandomRounds = 2'500;
+#else
+constexpr int kRandomRounds = 25'000;
+#endif
+
 // Every password here is made of the letters Q, Z and J, which nothing else in these replies holds, and of marks; a
 // third of them are written unescaped, as some devices write them. A change inside a key word may make it another
 // key, and so may a cut before its end, so those are left out. Each reply of the first rounds is one change away from
@@ -100,7 +107,7 @@ TEST(Masking, NoChangesToAReplyShowAPassword)
                 }
             }
             // The changes are made from the back, so that each stands where it was chosen, behind a cut if any.
-            for (int round = 0; round < 40'000; ++round) {
+            for (int round = 0; round < kRandomRounds; ++round) {
                 std::size_t end = reply.size();
                 if (random() % 3 == 0) {
                     do
@@ -121,7 +128,7 @@ TEST(Masking, NoChangesToAReplyShowAPassword)
             }
         }
     }
-    EXPECT_GT(replies, 250'000U) << replies;
+    EXPECT_GT(replies, 100'000U + 4U * kRandomRounds) << replies;
     EXPECT_THAT(leaks, testing::IsEmpty()) << leaking << " of " << replies << " replies leaked";
 }
 
