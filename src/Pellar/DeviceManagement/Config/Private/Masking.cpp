@@ -184,9 +184,9 @@ struct OwnWords {
 /// The marks that stand between names and values.
 constexpr string_view kMarks = "<>/=?!\"' \t\n\r";
 
-/// What a reply in doubt masks: all but the library's own words and the marks that border them. Between two of them,
-/// or one and an end of the text, all from the first byte that is no mark to the last is one mask, so that no mark
-/// that a value holds shows. A word is a whole run of bytes that TinyXML takes into a name.
+/// What a reply in doubt masks: all but the library's own words and the marks that touch them. Between two of them, or
+/// one and an end of the text, all from the first byte that is no mark to the last is one mask, so that of a value at
+/// most the marks at its ends show. A word is a whole run of bytes that TinyXML takes into a name.
 Spans InDoubt(string_view text)
 {
     const auto words = std::atomic_load(&OwnWords::Instance().words);
