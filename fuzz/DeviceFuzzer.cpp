@@ -4,7 +4,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <climits>
 
 namespace {
@@ -149,12 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const bool overSerialPort = input.ConsumeIntegralInRange(0, 7) == 7;
     Device device = MakeDevice(input);
-    // A reply that holds a control character other than tab, line feed and carriage return cannot be read.
-    const auto allowed = [](unsigned char c) { return c >= 0x20 || c == '\t' || c == '\n' || c == '\r'; };
+    // A reply that holds a NUL cannot be read: TinyXML would cut the text that holds it short.
     bool readable = true;
     for (const auto& [command, values] : device.configurations) {
         for (const auto& [key, value] : values)
-            readable = readable && std::all_of(value.begin(), value.end(), allowed);
+            readable = readable && (key + value).find('\0') == std::string::npos;
     }
     tessera::LoginParam login = Models::LoginTo(device);
     login.loginMode = overSerialPort ? 5 : 0;

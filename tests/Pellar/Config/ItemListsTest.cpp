@@ -315,19 +315,19 @@ TEST_F(ItemLists, EventLinksThatAreMissingOrBesideAnotherRootFailTheRead)
 }
 
 // A reference to a NUL would end the nested document where it stands, in the reply or in the nested text.
-TEST_F(ItemLists, EventLinksThatHoldACharacterThatXmlDoesNotAllowFailTheRead)
+TEST_F(ItemLists, EventLinksThatHoldANulFailTheRead)
 {
     const std::string list = "<a><Trailing><masterAlarmOut>7</masterAlarmOut></Trailing></a>";
     ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
     EXPECT_FALSE(ReadText<CChanCtrlEventLinkConfig>(links, "<t><data><RequestXml>" + Escaped(list) + "&#0;" +
                                                                Escaped("<b/>") + "</RequestXml></data></t>"));
-    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("error msg [The text holds a character that XML does not allow.]"),
+    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("error msg [The text holds a NUL.]"),
                                         StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
 
     const std::string inner = "<a><Trailing><masterAlarmOut>7&#0;8</masterAlarmOut></Trailing></a>";
     EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(inner)}}));
     EXPECT_THAT(log.Take(), ElementsAre("ERROR pel: Failed to parse params xml [" + inner +
-                                            "]. Error [The text holds a character that XML does not allow.]. "
+                                            "]. Error [The text holds a NUL.]. "
                                             "Error position roc-col [1-30]",
                                         StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
     EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|"));
@@ -369,7 +369,7 @@ TEST_F(ItemLists, EventLinksAreReadOnlyFromAWholeText)
         ChanCtrlEventLinkParameters links{{{1, "mine", ""}}};
         EXPECT_FALSE(Read<CChanCtrlEventLinkConfig>(links, {{"RequestXml", Escaped(text)}})) << text;
         EXPECT_THAT(ShowLinks(links), ElementsAre("1|mine|")) << text;
-        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to parse params xml [" + text + "]. Error ["),
+        EXPECT_THAT(log.Take(), ElementsAre(StartsWith("ERROR pel: Failed to parse params xml ["),
                                             StartsWith("ERROR pel: Failed to VXR_GetDevConfig.")));
     }
 

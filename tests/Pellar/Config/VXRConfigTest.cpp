@@ -183,7 +183,7 @@ TEST_F(VXRConfig, AReplyThatEndsInACutDeclarationIsReadUpToIt)
     const std::string cut = R"(<?xml version="1.0" )";
     EXPECT_EQ(NameFrom(ReplyWith(NameItem("x")) + cut), "x");
     EXPECT_EQ(NameFrom(cut), "refused");
-    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr("Rsp [" + cut + "].")));
+    EXPECT_THAT(log.Take(), ElementsAre(HasSubstr(R"(Rsp [<?****** version="******" ].)")));
 }
 
 // TinyXML 2.6.2 as released loops for ever on a text in UTF-8 that ends one or two bytes after a byte 0xEF.
@@ -234,15 +234,17 @@ TEST_F(VXRConfig, MasksExactlyAReplyThatParsesWhereEveryPasswordKeyIsTheKeyOfAnI
          "<i cfgKey=\"pw&#85;nlock\" cfgValue=\"Z\"/><i cfgKey=\"doorName\" cfgValue=\"Main\"/></t>",
          "<t><i cfgKey=\" pwForce\n\" cfgValue=\"******\"/><i cfgKey=\"PWSUPER&#10;\" optValue=\"******\"/>"
          "<i cfgKey=\"pw&#85;nlock\" cfgValue=\"******\"/><i cfgKey=\"doorName\" cfgValue=\"Main\"/></t>"},
-        // A text behind a password item's tag is what a mark inserted into the tag leaves of its rest where it holds
-        // a ">", and nothing of the item otherwise.
-        {R"(<t><x cfgKey="pwForce"/> cfgValue="QZ7" id=1/><y/></t>)", R"(<t><x cfgKey="pwForce"/> ******<y/></t>)"},
+        // All that a password item holds is masked as its values are. A text beside it stays, but where it holds a
+        // ">": that is what a mark inserted into the tag leaves of its rest.
+        {R"(<devparam cfgKey="Passwd_1" cfgValue="QZ" optValue="ZQ">QZJ<!-- x --></devparam>)",
+         R"(<devparam cfgKey="Passwd_1" cfgValue="******" optValue="******">******</devparam>)"},
         {R"(<t><x cfgKey="pwForce" cfgValue="QZ6"> optValue=QZ></x></t>)",
-         R"(<t><x cfgKey="pwForce" cfgValue="******"> ******</x></t>)"},
+         R"(<t><x cfgKey="pwForce" cfgValue="******">******</x></t>)"},
+        {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='Q'</i>)",
+         R"(<a/><i cfgKey="pwUnlock" cfgValue="******">******</i>)"},
+        {R"(<t><x cfgKey="pwForce"/> cfgValue="QZ7" id=1/><y/></t>)", R"(<t><x cfgKey="pwForce"/> ******<y/></t>)"},
         {R"(<t><x cfgKey="pwSuper" cfgValue="QZ5" optValue="QZ4"/> say "hi" <y/>a=b</t>)",
          R"(<t><x cfgKey="pwSuper" cfgValue="******" optValue="******"/> say "hi" <y/>a=b</t>)"},
-        {R"(<a/><i cfgKey="pwUnlock" cfgValue="QZ1"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)",
-         R"(<a/><i cfgKey="pwUnlock" cfgValue="******"><i cfgKey="doorName" cfgValue="Main"/>x='y'</i>)"},
         {R"(<t><!-- a comment --><i cfgKey="Passwd_1" cfgValue="Q&lt;Z"/></t>)",
          R"(<t><!-- a comment --><i cfgKey="Passwd_1" cfgValue="******"/></t>)"},
         // Without a declaration TinyXML keeps the low byte of a reference: this one is a "p".
@@ -253,58 +255,68 @@ TEST_F(VXRConfig, MasksExactlyAReplyThatParsesWhereEveryPasswordKeyIsTheKeyOfAnI
         EXPECT_EQ(Quoted(reply), logged);
 }
 
-TEST_F(VXRConfig, LogsAReplyThatSpellsNoPasswordKeyWordAsItCameHoweverDamaged)
+// A tag that the end cuts off may have lost its key, and is logged as a reply in doubt is, from its start on.
+TEST_F(VXRConfig, LogsAReplyThatSpellsNoPasswordKeyWordAsItCameButForATagThatItsEndCutsOff)
 {
     for (
         const std::string reply : {
-            R"(<t x='><data><i cfgKey="doorName" cfgValue="Rosewood"/></data></t>)",
             R"(<?xml version='1.0" encoding='GBK'?><table><data><i cfgKey="doorName" cfgValue="Main"/></data></tabel>)",
-            R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="broken off)",
             R"(<t><i cfgKey="Passw" cfgValue="pw Force"/>R&#38;D &amp; &#112;w<!-- c --></t>)",
         })
         EXPECT_EQ(Quoted(reply), reply);
+
+    const std::pair<const char*, const char*> cut[] = {
+        {R"(<t><devparam id="1" cfgValue="QZ" optValue="" cfgKey=")",
+         R"(<t><devparam id="******" cfgValue="******" optValue="" cfgKey=")"},
+        {R"(<t><devparam cfgValue="Q<Z>J" cfgKey="pwFo)", R"(<t><devparam cfgValue="******" cfgKey="******)"},
+        {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgValue="QZ J)",
+         R"(<t><i cfgKey="doorName" cfgValue="Main"/><****** cfgValue="******)"},
+        // A quote behind a "=" opens a value that runs to the end.
+        {R"(<t x='><data><i cfgKey="doorName" cfgValue="QZ"/></data></t>)",
+         R"(<******='><data><****** cfgKey="doorName" cfgValue="******"/></data></******>)"},
+        // TinyXML reads nothing behind a fault, so from there on all is in doubt.
+        {R"(<t><a b c/><devparam cfgValue="Q" cfgKey=pw)", R"(<t><******/><devparam cfgValue="******" cfgKey=******)"},
+        {R"(<t/>text<devparam cfgValue="Q" cfgKey=pw)", R"(<t/>******<devparam cfgValue="******" cfgKey=******)"},
+        {R"(<t><!-- <i cfgValue="QZ")", R"(<t><!****** cfgValue="******")"},
+    };
+    for (const auto& [reply, logged] : cut)
+        EXPECT_EQ(Quoted(reply), logged);
 }
 
-// Where anything is in doubt, only the tags that read plainly show, and of those only the ones that spell no password
-// key word show their values. The first seven are the faults that the masking was found with.
-TEST_F(VXRConfig, LogsAnyOtherReplyAsItsSkeleton)
+// Where anything is in doubt, only the names that the library reads and writes, and the marks that border them, show.
+// The first seven are the faults that the masking was found with, the next three those that a password's own marks
+// made.
+TEST_F(VXRConfig, LogsAReplyInDoubtInTheLibrarysOwnWordsOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<table><list><devparam cfgKey=" pwForce" cfgValue="QZ1"/>)",
-         R"(<table><list><devparam cfgKey="******" cfgValue="******"/>)"},
-        {R"(<devparam cfgValue="QZ3" optValue=/>"x" cfgKey="pwUnlock"/>)", "<******"},
-        {R"(<devparam cfgValue=QZ4>" cfgKey="pwForce"/>)", "<******"},
+         R"(<table><******><devparam cfgKey=" pwForce" cfgValue="******"/>)"},
+        {R"(<devparam cfgValue="QZ3" optValue=/>"x" cfgKey="pwUnlock"/>)",
+         R"(<devparam cfgValue="******" optValue=/>"******" cfgKey="pwUnlock"/>)"},
+        {R"(<devparam cfgValue=QZ4>" cfgKey="pwForce"/>)", R"(<devparam cfgValue=******>" cfgKey="pwForce"/>)"},
         {R"(<table><!-- <devparam cfgKey="pwForce" optValue="a-->" cfgValue="QZ6" /></table>)",
-         "<table><******<******</table>"},
+         R"(<table><!****** <devparam cfgKey="pwForce" optValue="******>" cfgValue="******" /></table>)"},
         {R"(<table><![CDATA[<devparam cfgKey="pwForce" optValue="a]]>" cfgValue="QZ7" /></table>)",
-         "<table><******<******</table>"},
-        {"<t><d cfgValue=\"QZ8\" cfgKey=\"\npwSuper", "<t><******"},
+         R"(<table><!******<devparam cfgKey="pwForce" optValue="******>" cfgValue="******" /></table>)"},
+        {"<t><d cfgValue=\"QZ8\" cfgKey=\"\npwSuper", "<****** cfgValue=\"******\" cfgKey=\"\npwSuper"},
         {R"(<table><data><i cfgKey="pwForce" cfgVaue="QZ7"/></data></tabel>)",
-         R"(<table><data><i cfgKey="******" cfgVaue="******"/></data></tabel>)"},
+         R"(<table><data><****** cfgKey="pwForce" ******"/></data></******>)"},
+        {R"(<table><data><devparam cfgKey="pwForce" cfgValue="QZ<QJ>ZZ<JQ>QQ"/></data></tabel>)",
+         R"(<table><data><devparam cfgKey="pwForce" cfgValue="******"/></data></******>)"},
+        {R"(<devparam cfgValue = 'Q'/></Z&apos;J' cfgKey="pwUnlock">)",
+         R"(<devparam cfgValue = '******' cfgKey="pwUnlock">)"},
+        {R"(<t><i cfgValue="Q<Z" cfgKey="pwForce"/>)", R"(<****** cfgValue="******" cfgKey="pwForce"/>)"},
         // A spelling of a key word that the parse did not find as a password item's key.
         {R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgKey="doorName" cfgValue="pwForced"/>say "hi" <?pi?></t>)",
-         R"(<t><i cfgKey="doorName" cfgValue="Main"/><i cfgKey="******" cfgValue="******"/>******<?pi?></t>)"},
+         R"(<****** cfgKey="doorName" cfgValue="****** cfgKey="doorName" cfgValue="******>)"},
         {R"(<t>i cfgKey="pwForce" cfgValue="QZ1"/> <i x="&lt;i cfgKey='Passwd_2' cfgValue='QZ2'/>"/></t>)",
-         R"(<t>******<i x="******"/></t>)"},
-        {R"(<t><i cfgKey="Passwd3" cfgValue="QZ"/></t>)", R"(<t><i cfgKey="******" cfgValue="******"/></t>)"},
+         R"(<****** cfgKey="pwForce" cfgValue="****** cfgKey='******' cfgValue='******>)"},
+        {R"(<t><i cfgKey="Passwd3" cfgValue="QZ"/></t>)", R"(<****** cfgKey="******" cfgValue="******>)"},
         // A character reference may spell a key, whatever the encoding makes of it.
-        {R"(<t><i cfgKey="&#112;wForce" cfgValue="QZ9"/>)", R"(<t><i cfgKey="******" cfgValue="******"/>)"},
-        {R"(<?xml version="1.0" encoding="UTF-8"?><t><i cfgKey="&#368;wForce" cfgValue="QZ9"/></t>)",
-         R"(<?xml version="1.0" encoding="UTF-8"?><t><i cfgKey="******" cfgValue="******"/></t>)"},
-        {R"(<t><i cfgKey="Passwd_1" cfgValue="QZ"/><i cfgKey="Passwd_" cfgValue="x"/></t>)",
-         R"(<t><i cfgKey="******" cfgValue="******"/><i cfgKey="******" cfgValue="******"/></t>)"}, // What does not
-                                                                                                    // read as a plain
-                                                                                                    // tag keeps only
-                                                                                                    // its "<", and so
-                                                                                                    // does the piece
-                                                                                                    // behind it: a
-                                                                                                    // value that held a
-        // ">" may have lost its opening quote to a "<".
-        {R"(<t><i cfgValue="Q<Z" cfgKey="pwForce"/>)", "<t><******<******"},
+        {R"(<t><i cfgKey="&#112;wForce" cfgValue="QZ9"/>)", R"(<****** cfgKey="******" cfgValue="******"/>)"},
         {R"(<t><i cfgKey="pwForce" cfgValue=<Q>Z"/><i cfgKey="a" cfgValue="b"/></t>)",
-         R"(<t><******<******<i cfgKey="a" cfgValue="b"/></t>)"},
-        {R"(<t><i cfgKey="pwForce" cfgValue="QZ" x=Z"/><i cfgKey="a" cfgValue="b"/>text</t>)", "<t><******<******</t>"},
-        {R"(pwSuper QZ<t a="1"></t)", "******<******<******"},
+         R"(<****** cfgKey="pwForce" cfgValue=<****** cfgKey="******" cfgValue="******>)"},
+        {R"(pwSuper QZ<t a="1"></t)", "pwSuper ******"},
     };
     for (const auto& [reply, logged] : cases)
         EXPECT_EQ(Quoted(reply), logged);
@@ -313,7 +325,7 @@ TEST_F(VXRConfig, LogsAnyOtherReplyAsItsSkeleton)
 TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
 {
     const std::string item = R"(<d cfgValue=")" + Repeat("QZ", 4000) + R"(" cfgKey="pwForce">)";
-    EXPECT_EQ(Quoted(item), R"(<d cfgValue="******" cfgKey="******">)");
+    EXPECT_EQ(Quoted(item), R"(<****** cfgValue="******" cfgKey="pwForce">)");
 
     for (const std::string piece :
          {"<", "\"", "cfgValue=", "cfgKey=\"", "<d cfgValue='\" ", "\" a ", "=  ", "&#", "<?xml",
@@ -321,28 +333,35 @@ TEST_F(VXRConfig, MasksBeforeTheLineIsCutAndGetsThroughAnyMegabyte)
         EXPECT_EQ(NameFrom("<a b=\"" + Repeat(piece, 1'000'000 / static_cast<int>(piece.size()))), "refused");
 }
 
-// A NUL would cut a value or a nested document short where it stands, and no other control character but tab, line
-// feed and carriage return can be written back.
-TEST_F(VXRConfig, AReplyThatHoldsACharacterThatXmlDoesNotAllowFailsTheRead)
+// TinyXML hands over every character that it takes as the device sent it, but cuts a value short at a NUL: only that
+// makes a read wrong.
+TEST_F(VXRConfig, ReadsEveryCharacterAsSentAndRefusesOnlyANul)
 {
-    const std::string unallowed = "]. error msg [The text holds a character that XML does not allow.] error position ";
-    const std::pair<std::string, std::string> replies[] = {
+    const std::pair<std::string, std::string> read[] = {
+        {ReplyWith(NameItem("a\fb\x1B[1m\x7F")), "a\fb\x1B[1m\x7F"},
+        {ReplyWith(NameItem("a&#x1b;b&#1;c&#x1F;")), "a\033b\001c\037"},
+        {ReplyWith("<d cfgKey=\"neverRead\f\" cfgValue=\"\x01\"/>" + NameItem("main")), "main"},
+        {ReplyWith(NameItem("a&#9;b&#10;c&#13;d\t")), "a\tb\nc\rd\t"},
+        {R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b")), "a\304\200b"},
+        // The reply is the text up to the first NUL; what the buffer holds behind it is no part of it.
+        {ReplyWith(NameItem("a")) + "\0<x/>"s, "a"},
+    };
+    for (const auto& [reply, name] : read) {
+        EXPECT_EQ(NameFrom(reply), name);
+        EXPECT_THAT(log.Take(), IsEmpty());
+    }
+
+    const std::string nul = "]. error msg [The text holds a NUL.] error position ";
+    const std::pair<std::string, std::string> refused[] = {
         {ReplyWith(NameItem("ab&#0;cd")), "roc-col [1-14]"},
-        {"\n" + ReplyWith(NameItem("ab&#x1b;cd")), "roc-col [2-14]"},
-        {ReplyWith(NameItem("ab\001cd")), "roc-col [1-47]"},
+        {"\n" + ReplyWith(NameItem("ab&#x00;cd")), "roc-col [2-14]"},
         {R"(<?xml version="1.0" encoding="GBK"?>)" + ReplyWith(NameItem("a&#256;b")), "roc-col [1-50]"},
         {ReplyWith(NameItem("a") + "<x>&#;</x>"), "roc-col [1-52]"},
     };
-    for (const auto& [reply, position] : replies) {
+    for (const auto& [reply, position] : refused) {
         EXPECT_EQ(NameFrom(reply), "refused");
-        EXPECT_THAT(log.Take(), ElementsAre(EndsWith(unallowed + position), HasSubstr("Rsp [")));
+        EXPECT_THAT(log.Take(), ElementsAre(EndsWith(nul + position), HasSubstr("Rsp [")));
     }
-    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a&#9;b&#10;c&#13;d\t"))), "a\tb\nc\rd\t");
-    EXPECT_EQ(NameFrom(R"(<?xml version="1.0" encoding="UTF-8"?>)" + ReplyWith(NameItem("a&#256;b"))), "a\xC4\x80"
-                                                                                                       "b");
-
-    // The reply is the text up to the first NUL; what the buffer holds behind it is no part of it.
-    EXPECT_EQ(NameFrom(ReplyWith(NameItem("a")) + "\0<x/>"s), "a");
 }
 
 TEST_F(VXRConfig, EscapesTheFiveSpecialCharactersAndNoOthers)

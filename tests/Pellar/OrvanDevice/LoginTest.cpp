@@ -325,6 +325,20 @@ TEST_F(Login, CopiesEachValueOfTheDeviceInformationToItsOwnMember)
     }
 }
 
+// TinyXML hands over a control character as the device sent it, so such a device logs in as any other; only a NUL
+// would cut its text short.
+TEST_F(Login, ADeviceWhoseInformationHoldsAControlCharacterLogsInAndGetsItAsSent)
+{
+    using namespace std::string_literals;
+    Use(Models::Cluster());
+    device.Information() = {{"serialNumber", "S\x1B[1m\f1"}, {"neverRead\f", "\x01"}};
+    ASSERT_TRUE(Attempt());
+    EXPECT_EQ(data.serialNumber, "S\x1B[1m\f1");
+
+    device.Information() = {{"serialNumber", "S\0001"s}};
+    EXPECT_FALSE(Attempt());
+}
+
 TEST_F(Login, ReadsChannelsInGroupsOf64)
 {
     Use(Models::Recorder());

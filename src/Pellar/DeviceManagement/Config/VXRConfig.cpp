@@ -4,10 +4,13 @@
 #include <Pellar/DeviceManagement/Config/ConfigSets.h>
 #include <Pellar/DeviceManagement/Config/Private/Documents.h>
 #include <Pellar/DeviceManagement/Config/Private/GatewayExchange.h>
+#include <Pellar/DeviceManagement/Config/Private/Masking.h>
 #include <Pellar/DeviceManagement/Config/Private/Reply.h>
 
 #include <mutex>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace pel {
 namespace {
@@ -16,6 +19,12 @@ namespace {
 /// seconds to answer.
 template <class T>
 std::mutex classMutex;
+
+/// Whether a class's first read, and its first write, have added the words of its documents to the library's own.
+template <class T>
+bool readWordsAdded = false;
+template <class T>
+bool writtenWordsAdded = false;
 
 template <class T, class Work>
 auto Locked(const Work& work)
@@ -51,10 +60,15 @@ template <class T>
 bool AbstractVXRConfigParams<T>::GetConfigParams(const std::string& indexCode, T& config)
 {
     try {
+        std::optional<GetValues> declared;
         const std::string request = Locked<T>([&] {
             Prepare(config);
+            if (!std::exchange(readWordsAdded<T>, true))
+                declared = getValues;
             return getRequestXml;
         });
+        if (declared)
+            AddOwnWords(request, *declared);
         const GatewayReply reply = ReadFromGateway(indexCode, request, LOG4CXX_LOCATION);
         if (!reply)
             return false;
@@ -71,11 +85,15 @@ template <class T>
 bool AbstractVXRConfigParams<T>::SetConfigParams(const std::string& indexCode, const T& config)
 {
     try {
+        bool first = false;
         const std::string document = Locked<T>([&] {
             SetParams(config);
             MakeSetConfigXML();
+            first = !std::exchange(writtenWordsAdded<T>, true);
             return setRequestXml;
         });
+        if (first)
+            AddOwnWords(document);
         return WriteToGateway(indexCode, document, LOG4CXX_LOCATION);
     } catch (const UnwritableText& text) {
         RefuseText(kClassName<T>, text.field, LOG4CXX_LOCATION);

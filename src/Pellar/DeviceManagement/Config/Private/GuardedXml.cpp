@@ -1,7 +1,5 @@
 #include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
 
-#include <Pellar/DeviceManagement/Config/Private/Values.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -16,12 +14,13 @@ constexpr std::size_t kPadding = 4;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-constexpr const char* kUnallowed = "The text holds a character that XML does not allow.";
+constexpr const char* kNul = "The text holds a NUL.";
 
 /// TinyXML's own lexical steps, which it keeps protected.
 struct Lexer : TiXmlBase {
     using TiXmlBase::GetEntity;
     using TiXmlBase::IsAlpha;
+    using TiXmlBase::IsAlphaNum;
     using TiXmlBase::IsWhiteSpace;
     using TiXmlBase::ReadName;
     using TiXmlBase::SkipWhiteSpace;
@@ -83,6 +82,9 @@ public:
         return refusal;
     }
 
+    /// Where the walk stopped short of the end: in markup that the end or a fault cut off, or at a text at the top.
+    const char* Stop() const { return open ? open : More() ? at : nullptr; }
+
 private:
     bool More() const { return at && *at; }
     std::string_view Rest() const { return {at, static_cast<std::size_t>(end - at)}; }
@@ -126,6 +128,14 @@ private:
     }
 
     void Markup()
+    {
+        const char* start = at;
+        MarkupAt();
+        // All markup that TinyXML reads whole ends in a ">".
+        open = at && at > start && at[-1] == '>' ? nullptr : start;
+    }
+
+    void MarkupAt()
     {
         if (at[1] == '_' || Lexer::IsAlpha(at[1], encoding)) {
             StartTag();
@@ -196,6 +206,7 @@ private:
     TiXmlEncoding encoding;
     int depth = 0;
     const char* refusal = nullptr;
+    const char* open = nullptr; ///< The markup that the walk is in.
 };
 
 /// Whether the last node at the top of `document`, which TinyXML parsed from `padded`, is closed.
@@ -258,21 +269,19 @@ const TiXmlElement* FollowingElement(const TiXmlNode& node)
     return next ? next->ToElement() : nullptr;
 }
 
-/// The node in which TinyXML decoded a character reference into a character that XML does not allow, or null. A text
-/// cut short by a NUL would read as whole.
-const TiXmlNode* WithUnallowedReference(const TiXmlDocument& document)
+/// The node in which TinyXML decoded a character reference into a NUL, or null. TinyXML keeps the NUL in the value, and
+/// whoever takes the value as a C string reads it cut short there.
+const TiXmlNode* WithNulReference(const TiXmlDocument& document)
 {
+    const auto holdsNul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
     for (const TiXmlNode* node = document.FirstChild(); node; node = Following(*node)) {
-        bool allowed = IsWritable(node->ValueStr());
+        bool nul = holdsNul(node->ValueStr());
         if (const TiXmlElement* element = node->ToElement()) {
-            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute && allowed;
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute && !nul;
                  attribute = attribute->Next())
-                allowed = IsWritable(attribute->ValueStr());
-        } else if (const TiXmlDeclaration* declaration = node->ToDeclaration()) {
-            allowed = IsWritable(declaration->Version()) && IsWritable(declaration->Encoding()) &&
-                      IsWritable(declaration->Standalone());
+                nul = holdsNul(attribute->ValueStr());
         }
-        if (!allowed)
+        if (nul)
             return node;
     }
     return nullptr;
@@ -348,7 +357,7 @@ private:
         const TiXmlElement& element = *expected;
         expected = FollowingElement(element);
         const std::size_t index = layout.elements.size();
-        layout.elements.push_back({&element, {}, {}});
+        layout.elements.push_back({&element, {}, {}, {}});
 
         const TiXmlAttribute* attribute = element.FirstAttribute();
         for (Skip(); More(); Skip()) {
@@ -358,8 +367,9 @@ private:
                 behindTag = index;
                 if (*at == '/')
                     return void(at = at[1] == '>' ? at + 2 : nullptr);
-                ++at;
+                const char* content = ++at;
                 Content();
+                layout.elements[index].content = From(content);
                 return EndTag(name);
             }
             const char* start = at;
@@ -438,18 +448,17 @@ std::string Padded(std::string_view text)
 std::optional<XmlFault> ParsePadded(const std::string& padded, TiXmlDocument& document, const char*& stop)
 {
     const std::string_view text(padded.data(), padded.size() - kPadding);
-    if (const std::size_t at = FirstUnwritable(text); at != std::string_view::npos)
-        return FaultAt(kUnallowed, text.substr(0, at));
+    if (const std::size_t at = text.find('\0'); at != std::string_view::npos)
+        return FaultAt(kNul, text.substr(0, at));
     if (const char* refusal = ShapeCheck(padded).Run())
         return XmlFault{refusal};
 
     stop = document.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
     if (document.Error())
         return XmlFault{document.ErrorDesc(), document.ErrorRow(), document.ErrorCol()};
-    // Where no byte is one that XML does not allow, only a reference can decode to one.
-    if (const TiXmlNode* node =
-            text.find("&#") == std::string_view::npos ? nullptr : WithUnallowedReference(document)) {
-        XmlFault fault{kUnallowed, node->Row(), node->Column()};
+    // Only a character reference can decode to a NUL.
+    if (const TiXmlNode* node = text.find("&#") == std::string_view::npos ? nullptr : WithNulReference(document)) {
+        XmlFault fault{kNul, node->Row(), node->Column()};
         document.Clear();
         return fault;
     }
@@ -470,6 +479,21 @@ std::optional<XmlFault> ParsePaddedWhole(const std::string& padded, TiXmlDocumen
 }
 
 } // namespace
+
+std::size_t ReadingStop(std::string_view text)
+{
+    const std::string padded = Padded(text);
+    ShapeCheck walk(padded);
+    walk.Run();
+    const char* stop = walk.Stop();
+    return stop ? static_cast<std::size_t>(stop - padded.data()) : std::string_view::npos;
+}
+
+bool InXmlName(char c)
+{
+    return Lexer::IsAlphaNum(static_cast<unsigned char>(c), TIXML_ENCODING_UNKNOWN) ||
+           std::string_view("_-.:").find(c) != std::string_view::npos;
+}
 
 std::optional<XmlFault> ParseGuarded(std::string_view text, TiXmlDocument& document)
 {
@@ -498,8 +522,10 @@ std::optional<XmlLayout> LayOut(std::string_view text, TiXmlDocument& document)
     for (XmlLayout::Element& element : layout.elements) {
         for (XmlLayout::Attribute& attribute : element.attributes)
             inText(attribute.value);
-        if (element.textBehindTag.data())
-            inText(element.textBehindTag);
+        for (std::string_view* part : {&element.textBehindTag, &element.content}) {
+            if (part->data())
+                inText(*part);
+        }
     }
     if (!inside)
         return std::nullopt;

@@ -1,11 +1,16 @@
 #include <Pellar/DeviceManagement/Config/Private/Masking.h>
 
 #include <Pellar/DeviceManagement/Common/Private/DeviceSDKCommUtils.h>
+#include <Pellar/DeviceManagement/Config/Private/Documents.h>
 #include <Pellar/DeviceManagement/Config/Private/GuardedXml.h>
+#include <Pellar/DeviceManagement/Config/Private/Reply.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace pel {
@@ -99,8 +104,9 @@ bool IsPasswordKey(string_view parsed)
 }
 
 /// The values of the password items of a reply that TinyXML reads whole, and in which each spelling of a key word lies
-/// in the key of such an item: every value of the item but its key, and the text right behind its tag where that holds
-/// a ">", which is what a mark inserted into the tag leaves of the rest of it. Nothing for any other reply.
+/// in the key of such an item: every value of the item but its key, all that the item holds, and the text right behind
+/// its tag where that holds a ">", which is what a mark inserted into the tag leaves of the rest of it. Nothing for any
+/// other reply.
 std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
 {
     TiXmlDocument document;
@@ -112,7 +118,7 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
     for (const XmlLayout::Element& element : layout->elements) {
         const auto& attributes = element.attributes;
         const auto key = std::find_if(attributes.begin(), attributes.end(), [](const XmlLayout::Attribute& attribute) {
-            return attribute.parsed->NameTStr() == "cfgKey";
+            return attribute.parsed->NameTStr() == kKeyAttribute;
         });
         if (key == attributes.end() || !IsPasswordKey(key->parsed->ValueStr()))
             continue;
@@ -121,6 +127,8 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
             if (value != key)
                 secrets.push_back(value->value);
         }
+        if (!element.content.empty())
+            secrets.push_back(element.content);
         if (element.textBehindTag.find('>') != string_view::npos)
             secrets.push_back(element.textBehindTag);
     }
@@ -135,97 +143,72 @@ std::optional<Spans> ExactSecrets(string_view reply, const Spans& spellings)
     return secrets;
 }
 
-bool InName(char c)
+using Words = std::set<std::string, std::less<>>;
+
+/// The names of the elements below `node` and of their attributes, and their keys.
+void NamesIn(const TiXmlNode& node, Words& names)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return std::isalnum(byte) || byte >= 0x80 || string_view("_-.:").find(c) != string_view::npos;
+    for (const TiXmlElement* element = node.FirstChildElement(); element; element = element->NextSiblingElement()) {
+        names.insert(element->ValueStr());
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            names.insert(attribute->NameTStr());
+        names.insert(OrEmpty(element->Attribute(kKeyAttribute)));
+        NamesIn(*element, names);
+    }
 }
 
-bool IsBlank(char c)
+Words NamesIn(const std::string& document)
 {
-    return string_view(" \t\n\r").find(c) != string_view::npos;
+    TiXmlDocument read;
+    read.Parse(document.c_str());
+    Words names;
+    NamesIn(read, names);
+    return names;
 }
 
-/// A piece of a reply, from a "<" up to the next, as a plain tag: "<", "</" or "<?" and a name, attributes apart by
-/// blanks, each a name, "=" and a value in quotes, then ">", "/>" or "?>", and a text. Where it does not read so, no
-/// reading of it can be sure which of its bytes are names.
-struct PlainTag {
-    Spans values;
-    string_view text;
+/// The library's own words, which only grow: a reader takes the set that stands, and reads it with no lock held; a
+/// writer replaces it under the lock. The first are the names of the envelope and of an item as the library writes
+/// them, and the key of a nested document.
+struct OwnWords {
+    std::mutex mutex;
+    std::shared_ptr<const Words> words;
+
+    static OwnWords& Instance()
+    {
+        static OwnWords own{
+            {}, std::make_shared<Words>(NamesIn(SetDocument(DevInfoSetHead(0, 0), {{kNestedDocumentKey, {}}})))};
+        return own;
+    }
 };
 
-std::optional<PlainTag> ReadPlainTag(string_view piece)
-{
-    PlainTag tag;
-    std::size_t at = 1;
-    const auto skip = [&piece, &at](bool (*in)(char)) {
-        const std::size_t from = at;
-        while (at < piece.size() && in(piece[at]))
-            ++at;
-        return at > from;
-    };
-    const auto takes = [&piece, &at](string_view mark) {
-        const bool there = piece.substr(at, mark.size()) == mark;
-        at += there ? mark.size() : 0;
-        return there;
-    };
-    if (!takes("/"))
-        takes("?");
-    if (!skip(InName))
-        return std::nullopt;
-    for (;;) {
-        const bool apart = skip(IsBlank);
-        if (takes(">") || takes("/>") || takes("?>")) {
-            tag.text = piece.substr(at);
-            return tag;
-        }
-        if (!apart || !skip(InName))
-            return std::nullopt;
-        skip(IsBlank);
-        if (!takes("="))
-            return std::nullopt;
-        skip(IsBlank);
-        const std::size_t close = at < piece.size() && (piece[at] == '"' || piece[at] == '\'')
-                                      ? piece.find(piece[at], at + 1)
-                                      : string_view::npos;
-        if (close == string_view::npos)
-            return std::nullopt;
-        tag.values.push_back(piece.substr(at + 1, close - at - 1));
-        at = close + 1;
-    }
-}
+/// The marks that stand between names and values.
+constexpr string_view kMarks = "<>/=?!\"' \t\n\r";
 
-/// What the skeleton of a reply masks: every text, every value of a plain tag that spells a password key word, and
-/// all but the "<" of any other piece. A piece that reads plainly behind one that does not may be a value that held a
-/// ">" and lost its opening quote to a "<", so it is no plain tag. No reading of where an item ends is needed.
-Spans SkeletonSecrets(string_view reply, const Spans& spellings)
+/// What a reply in doubt masks: all but the library's own words and the marks that touch them. Between two of them, or
+/// one and an end of the text, all from the first byte that is no mark to the last is one mask, so that of a value at
+/// most the marks at its ends show. A word is a whole run of bytes that TinyXML takes into a name.
+Spans InDoubt(string_view text)
 {
+    const auto words = std::atomic_load(&OwnWords::Instance().words);
     Spans secrets;
-    const auto text = [&secrets](string_view part) {
-        if (!part.empty())
-            secrets.push_back(part);
+    std::size_t gap = 0;
+    const auto maskUpTo = [&](std::size_t end) {
+        const string_view between = text.substr(gap, end - gap);
+        const std::size_t first = between.find_first_not_of(kMarks);
+        if (first != string_view::npos)
+            secrets.push_back(between.substr(first, between.find_last_not_of(kMarks) + 1 - first));
     };
-    auto spelling = spellings.begin();
-    std::size_t at = reply.find('<');
-    text(reply.substr(0, at));
-    bool plainBefore = SkipBlanks(reply.substr(0, at)).empty();
-    while (at != string_view::npos) {
-        const std::size_t next = reply.find('<', at + 1);
-        const string_view piece = reply.substr(at, next - at);
-        while (spelling != spellings.end() && spelling->data() < piece.data())
-            ++spelling;
-        const bool named = spelling != spellings.end() && spelling->data() < End(piece);
-        const auto tag = ReadPlainTag(piece);
-        if (tag && plainBefore) {
-            if (named)
-                secrets.insert(secrets.end(), tag->values.begin(), tag->values.end());
-            text(tag->text);
-        } else {
-            text(piece.substr(1));
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        while (end < text.size() && InXmlName(text[end]))
+            ++end;
+        if (end > at && words->count(text.substr(at, end - at))) {
+            maskUpTo(at);
+            gap = end;
         }
-        plainBefore = tag.has_value();
-        at = next;
+        at = std::max(end, at + 1);
     }
+    maskUpTo(text.size());
     return secrets;
 }
 
@@ -252,10 +235,22 @@ std::string MaskPasswords(std::string_view reply)
 {
     const Spans spellings = Spellings(reply);
     if (spellings.empty())
-        return std::string(reply);
+        return Masked(reply, InDoubt(reply.substr(std::min(ReadingStop(reply), reply.size()))));
     if (const auto secrets = ExactSecrets(reply, spellings))
         return Masked(reply, *secrets);
-    return Masked(reply, SkeletonSecrets(reply, spellings));
+    return Masked(reply, InDoubt(reply));
+}
+
+void AddOwnWords(const std::string& document, const GetValues& keys)
+{
+    Words added = NamesIn(document);
+    for (const auto& key : keys)
+        added.insert(key.first);
+    OwnWords& own = OwnWords::Instance();
+    const std::lock_guard lock(own.mutex);
+    auto grown = std::make_shared<Words>(*own.words);
+    grown->merge(added);
+    std::atomic_store(&own.words, std::shared_ptr<const Words>(std::move(grown)));
 }
 
 } // namespace pel

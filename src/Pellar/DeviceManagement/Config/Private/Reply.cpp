@@ -11,11 +11,11 @@ constexpr std::size_t kMaxHeldBytes = std::size_t{1} << 20;
 
 void StoreItem(const TiXmlElement& item, GetValues& values)
 {
-    const char* key = OrEmpty(item.Attribute("cfgKey"));
+    const char* key = OrEmpty(item.Attribute(kKeyAttribute));
     if (!*key)
         return;
-    const char* value = OrEmpty(item.Attribute("cfgValue"));
-    values[key] = *value ? value : OrEmpty(item.Attribute("optValue"));
+    const char* value = OrEmpty(item.Attribute(kValueAttribute));
+    values[key] = *value ? value : OrEmpty(item.Attribute(kFallbackAttribute));
 }
 
 } // namespace
@@ -31,7 +31,7 @@ bool ParseReply(const char* reply, GetValues& values, const LogLocation& at)
     }
 
     const TiXmlElement* root = document.FirstChildElement();
-    const TiXmlElement* data = root ? root->FirstChildElement("data") : nullptr;
+    const TiXmlElement* data = root ? root->FirstChildElement(kItemsElement) : nullptr;
     if (!data)
         return false;
 
