@@ -7,6 +7,8 @@
 
 #include <Pellar/Pellar.h>
 
+#include <log4cxx/logger.h>
+
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -2081,6 +2083,68 @@ TEST_F(EventCache, ARemovalDuringAReplayBeginsNoNewCallOfTheCallbackThatItRemove
         EXPECT_EQ(held.calls, kHeldAt);
         EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
     });
+}
+
+// Small events past a file that takes none, an exit while the gateway delivers, a gateway that calls after the stop,
+// and a new start.
+
+/// What the process holds now, as the system counts it.
+long ResidentKiB()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST_F(EventCache, SmallEventsHeldPastAFileThatTakesNoneStayWithinTheBoundAndGoBackOnceSaved)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+    // 300 MB of events from gateway threads that call as a gateway does, so that nothing but the library holds them.
+    struct Offer {
+        int threads;
+        std::size_t pictureSize, extraSize;
+        bool locked; ///< Else a folder stands in the file's place.
+    };
+    for (const Offer offer : {Offer{1, 0, 0, false}, Offer{4, 100, 0, true}, Offer{32, 1024, 0, false},
+                              Offer{4, 0, 1024, true}, Offer{1, 1024, 0, true}}) {
+        SCOPED_TRACE(std::to_string(offer.threads) + " threads, a picture of " + std::to_string(offer.pictureSize) +
+                     " bytes, an extra text of " + std::to_string(offer.extraSize) + (offer.locked ? ", locked" : ""));
+        if (!offer.locked)
+            std::filesystem::create_directory(CacheFile());
+        RunHost([&](Host& host) {
+            // A line for each event would be held by the capture.
+            log4cxx::Logger::getLogger("[Event cache]")->setLevel(log4cxx::Level::getWarn());
+            const std::function<void()> end = offer.locked ? Hold("BEGIN IMMEDIATE") : [] {};
+            const long before = ResidentKiB();
+            const int each = static_cast<int>(300'000'000 / (1000 + offer.pictureSize + offer.extraSize) /
+                                              static_cast<std::size_t>(offer.threads));
+            const auto [callback, user] = host.site.eventCallback.Installed();
+            std::vector<std::thread> gateway;
+            for (int thread = 0; thread < offer.threads; ++thread) {
+                gateway.emplace_back([&, thread, callback = callback, user = user] {
+                    const std::string picture(offer.pictureSize, 'p'), extra(offer.extraSize, 'x');
+                    for (int number = 0; number < each; ++number) {
+                        Event event = Numbered(thread * each + number);
+                        event.info.PicData = const_cast<char*>(picture.data());
+                        event.info.PicDataLen = static_cast<std::uint32_t>(picture.size());
+                        callback(&event.info, extra.c_str(), user);
+                    }
+                });
+            }
+            for (std::thread& thread : gateway)
+                thread.join();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            EXPECT_LT(usage.ru_maxrss, 192 * 1024) << "KiB at the peak";
+            if (offer.locked) {
+                end();
+                EXPECT_TRUE(PellarUnInit());
+                EXPECT_LT(ResidentKiB(), before + 16 * 1024) << "KiB once all is saved, against " << before;
+            }
+        });
+        std::filesystem::remove_all(CacheFile());
+    }
 }
 
 } // namespace

@@ -25,13 +25,6 @@ constexpr std::chrono::seconds kLongestRest{32};
 // While events are refused, the file rests no longer than this, so that they are taken again soon after it works.
 constexpr std::chrono::milliseconds kRefusingRest{500};
 
-/// boost's deque steps from a null block pointer in `clear` when it has never held a record.
-void Empty(EventBatch& batch)
-{
-    if (!batch.empty())
-        batch.clear();
-}
-
 } // namespace
 
 /// Saves all that is queued and held. It owns no records, so a task that is destroyed unrun loses none.
@@ -57,7 +50,7 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
     try {
         CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
         if (disk.Accepts(CachedEvent::SizeOf(event, extra)))
-            disk.Queue(CachedEvent(event, extra));
+            disk.Queue(event, extra);
     } catch (const std::exception& error) {
         // Out of memory or threads. An exception would end the gateway's thread, and the process with it.
         PELLAR_LOG(Fatal, "Event cache", "Failed to cache an event, error message: %s", error.what());
@@ -120,9 +113,11 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
     return false;
 }
 
-void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
+void CEventHardDiskCacheManager::Queue(const VXR::struVxrEventInfo& event, const char* extra)
 {
-    heldBytes += record.Size();
+    EventBatch record;
+    record.push_back(event, extra);
+    heldBytes += record.begin()->Size();
     queue.Push(std::move(record));
     ReportRefused();
     if (!arrived.exchange(true))
@@ -167,7 +162,7 @@ void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Recei
             receive(record, record.extra);
     }
 
-    Empty(held);
+    held.clear();
     heldBytes -= std::exchange(heldSize, 0);
 }
 
@@ -259,12 +254,7 @@ void CEventHardDiskCacheManager::CacheWorkerProc()
 bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
 {
     heldSize += bytes;
-    if (held.empty()) {
-        held.swap(batch);
-    } else {
-        for (CachedEvent& record : batch)
-            held.push_back(std::move(record));
-    }
+    held.splice(std::move(batch));
 
     bool stored = false;
     try {
@@ -273,7 +263,7 @@ bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
         PELLAR_LOG(Fatal, "Event cache", "Failed to save cached events, error message: %s", error.what());
     }
     if (stored) {
-        Empty(held);
+        held.clear();
         heldBytes -= std::exchange(heldSize, 0);
     }
     return stored;

@@ -46,9 +46,9 @@ public:
     /// ends; like a queued record, it starts the threads unless they run, so that the file is tried again.
     bool Accepts(std::size_t size);
 
-    /// Queues the record and starts the threads unless they run or are being stopped. Called by one thread at a time,
-    /// after `Accepts`; it never waits for the file.
-    void Queue(CachedEvent&& record);
+    /// Queues a copy of the event and starts the threads unless they run or are being stopped. Called by one thread at
+    /// a time, after `Accepts`; it never waits for the file.
+    void Queue(const VXR::struVxrEventInfo& event, const char* extra);
 
     /// Held by a thread from the start of `PellarHandleCacheEvents` to its end. While one is held by another thread,
     /// `FlushAndStop` waits for it, so that a stop that comes at any point of a replay returns after its last event.
