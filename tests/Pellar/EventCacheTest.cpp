@@ -2147,4 +2147,36 @@ TEST_F(EventCache, SmallEventsHeldPastAFileThatTakesNoneStayWithinTheBoundAndGoB
     }
 }
 
+TEST_F(EventCache, ANewStartTakesABurstOnceTheFileDoesThoughTheLastSaveBeforeTheStopFailed)
+{
+    static constexpr int kFirstRun = 1000, kBurst = 200;
+    const auto large = [](int number) {
+        Event event = Numbered(number);
+        event.picture = std::string(200'000, 'p');
+        return event;
+    };
+    RunHost([&](Host& host) {
+        host.keepPictures = false;
+        auto end = Hold("BEGIN IMMEDIATE");
+        host.site.Raise(kFirstRun, large);
+        host.site.WaitForDelivery();
+        ASSERT_TRUE(PellarUnInit());
+        host.WaitForProblem("ERROR Event cache: Failed to save ");
+        end();
+        host.log.Take();
+
+        ASSERT_TRUE(PellarInit({}));
+        host.site.Raise(kBurst, [&](int number) { return large(kFirstRun + number); });
+        host.site.WaitForDelivery();
+        EXPECT_THAT(host.log.TakeProblems(), testing::IsEmpty());
+        PellarHandleCacheEvents();
+        const Texts guids = host.Guids();
+        ASSERT_GE(guids.size(), std::size_t{kBurst});
+        Texts burst;
+        for (int number = kFirstRun; number < kFirstRun + kBurst; ++number)
+            burst.push_back(GuidOf(number));
+        EXPECT_EQ(Texts(guids.end() - kBurst, guids.end()), burst);
+    });
+}
+
 } // namespace

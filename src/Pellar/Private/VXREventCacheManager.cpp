@@ -99,6 +99,8 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
     const auto fits = [&] { return heldBytes + size <= kHeldBytes; };
     if (fits())
         return true;
+    // After a stop that left events held, the save that makes room is the first of the new start.
+    Start();
     // A file that takes what it is given makes room soon; one that has just failed may not for a long time.
     if (size <= kHeldBytes) {
         std::unique_lock lock(roomMutex);
@@ -106,10 +108,9 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
         if (fits())
             return true;
     }
-    // The worker shortens the file's rest. After a stop that left events held, it is the refusal that starts it again.
+    // The worker shortens the file's rest.
     if (refused++ == 0)
         WakeWorker();
-    Start();
     return false;
 }
 
@@ -179,6 +180,12 @@ void CEventHardDiskCacheManager::Start()
         stop = saving = false;
         failedAt.reset();
         rest = kFirstRest;
+    }
+    {
+        // What the file did before the stop says nothing of what it does now: until a save of these threads fails,
+        // a thread that finds no room waits for the save in progress.
+        const std::lock_guard waiting(roomMutex);
+        failing = false;
     }
     arrived = true;
     CMessageLoopWorkThread::Instance().Start();
