@@ -1840,12 +1840,11 @@ TEST_F(EventCache, AStopWaitsForTheLibrarysOwnCallbacksWhateverTheGatewayPromise
         deliver();
         EXPECT_EQ(host.received.size(), 1U);
         EXPECT_EQ(alarms.calls, 1);
+        ASSERT_TRUE(PellarInit({}));
         EXPECT_THAT(
             host.log.TakeProblems(),
-            UnorderedElementsAre("ERROR pel: Failed to take a raw alarm that the gateway delivered after the library "
-                                 "was stopped",
-                                 "ERROR pel: Failed to take an event that the gateway delivered after the library was "
-                                 "stopped"));
+            testing::ElementsAre("ERROR pel: Failed to take 1 events and 1 raw alarms that the gateway delivered after "
+                                 "the library was stopped"));
         UnRegisterAlarmCallBack(SlowAlarms::Take);
     });
 }
@@ -2176,6 +2175,71 @@ TEST_F(EventCache, ANewStartTakesABurstOnceTheFileDoesThoughTheLastSaveBeforeThe
         for (int number = kFirstRun; number < kFirstRun + kBurst; ++number)
             burst.push_back(GuidOf(number));
         EXPECT_EQ(Texts(guids.end() - kBurst, guids.end()), burst);
+    });
+}
+
+TEST_F(EventCache, CallsThatTheGatewayMakesAfterTheStopAreCountedInOneLineForEachRun)
+{
+    RunHost([](Host& host) {
+        const auto [event, eventUser] = host.site.eventCallback.Installed();
+        const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+        for (const int calls : {100'000, 3}) {
+            ASSERT_TRUE(PellarUnInit());
+            host.log.Take();
+            Event late = Numbered(calls);
+            for (int call = 0; call < calls; ++call) {
+                event(&late.info, nullptr, eventUser);
+                alarm(1, nullptr, nullptr, 0, alarmUser);
+                event(&late.info, nullptr, eventUser);
+            }
+            EXPECT_THAT(host.log.TakeProblems(), testing::IsEmpty());
+            ASSERT_TRUE(PellarInit({}));
+            EXPECT_THAT(host.log.TakeProblems(),
+                        testing::ElementsAre("ERROR pel: Failed to take " + std::to_string(2 * calls) + " events and " +
+                                             std::to_string(calls) +
+                                             " raw alarms that the gateway delivered after the library was stopped"));
+        }
+        PellarHandleCacheEvents();
+        EXPECT_TRUE(host.received.empty());
+    });
+}
+
+TEST_F(EventCache, AnExitWithoutTheStopWhileGatewayThreadsDeliverNeitherCrashesNorHangsAndSavesWhatItTook)
+{
+    static constexpr int kThreads = 4;
+    EndHost(StartHost([](Host& host) {
+        const auto [callback, user] = host.site.eventCallback.Installed();
+        std::atomic<int> delivered{0};
+        for (int thread = 0; thread < kThreads; ++thread) {
+            // They go on calling while the process exits, as a gateway's threads do.
+            std::thread([&delivered, thread, callback = callback, user = user] {
+                for (int number = thread;; number += kThreads) {
+                    Event event = Numbered(number);
+                    callback(&event.info, nullptr, user);
+                    ++delivered;
+                }
+            }).detach();
+        }
+        WaitUntil([&] { return delivered >= 2000; });
+        std::exit(0);
+    }));
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        // Each thread's events were taken from its first on, and each reaches the host once.
+        std::map<int, std::vector<int>> byThread;
+        for (const std::string& guid : host.Guids()) {
+            const int number = std::stoi(guid.substr(guid.find('-') + 1));
+            byThread[number % kThreads].push_back(number);
+        }
+        std::size_t replayed = 0;
+        for (const auto& [thread, numbers] : byThread) {
+            std::vector<int> expected;
+            for (int number = thread; expected.size() < numbers.size(); number += kThreads)
+                expected.push_back(number);
+            EXPECT_EQ(numbers, expected) << "thread " << thread;
+            replayed += numbers.size();
+        }
+        EXPECT_GE(replayed, 2000U);
     });
 }
 
