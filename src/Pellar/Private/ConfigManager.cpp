@@ -5,8 +5,33 @@
 
 #include <boost/thread/locks.hpp>
 
+#include <limits>
 #include <new>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+/// Windows ends every other thread of a process that exits before it destroys the library's statics.
+std::atomic<bool> otherThreadsEnded{false};
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnds)
+{
+    if (reason == DLL_PROCESS_DETACH && processEnds)
+        otherThreadsEnded = true;
+    return TRUE;
+}
+#else
+namespace {
+
+constexpr bool otherThreadsEnded = false;
+
+} // namespace
+#endif
 
 namespace pel {
 namespace {
@@ -76,7 +101,11 @@ struct EndGatewayCallsAtUnload {
     EndGatewayCallsAtUnload& operator=(const EndGatewayCallsAtUnload&) = delete;
     ~EndGatewayCallsAtUnload()
     {
-        EndGatewayCalls();
+        // A call on a thread that the system has ended never returns.
+        if (otherThreadsEnded)
+            Gateway().gate.CloseAndWait(std::numeric_limits<int>::max());
+        else
+            EndGatewayCalls();
         ReportLate();
     }
 };
