@@ -2207,40 +2207,50 @@ TEST_F(EventCache, CallsThatTheGatewayMakesAfterTheStopAreCountedInOneLineForEac
 TEST_F(EventCache, AnExitWithoutTheStopWhileGatewayThreadsDeliverNeitherCrashesNorHangsAndSavesWhatItTook)
 {
     static constexpr int kThreads = 4;
-    EndHost(StartHost([](Host& host) {
-        const auto [callback, user] = host.site.eventCallback.Installed();
-        std::atomic<int> delivered{0};
-        for (int thread = 0; thread < kThreads; ++thread) {
-            // They go on calling while the process exits, as a gateway's threads do.
-            std::thread([&delivered, thread, callback = callback, user = user] {
-                for (int number = thread;; number += kThreads) {
-                    Event event = Numbered(number);
-                    callback(&event.info, nullptr, user);
-                    ++delivered;
-                }
-            }).detach();
-        }
-        WaitUntil([&] { return delivered >= 2000; });
-        std::exit(0);
-    }));
-    RunHost([](Host& host) {
-        PellarHandleCacheEvents();
-        // Each thread's events were taken from its first on, and each reaches the host once.
-        std::map<int, std::vector<int>> byThread;
-        for (const std::string& guid : host.Guids()) {
-            const int number = std::stoi(guid.substr(guid.find('-') + 1));
-            byThread[number % kThreads].push_back(number);
-        }
-        std::size_t replayed = 0;
-        for (const auto& [thread, numbers] : byThread) {
-            std::vector<int> expected;
-            for (int number = thread; expected.size() < numbers.size(); number += kThreads)
-                expected.push_back(number);
-            EXPECT_EQ(numbers, expected) << "thread " << thread;
-            replayed += numbers.size();
-        }
-        EXPECT_GE(replayed, 2000U);
-    });
+    // From the main thread, or from an alarm callback on a gateway thread, which the exit cannot wait for.
+    for (const bool fromCallback : {false, true}) {
+        SCOPED_TRACE(fromCallback ? "from a callback" : "from the main thread");
+        EndHost(StartHost([&](Host& host) {
+            const auto [callback, user] = host.site.eventCallback.Installed();
+            std::atomic<int> delivered{0};
+            for (int thread = 0; thread < kThreads; ++thread) {
+                // They go on calling while the process exits, as a gateway's threads do.
+                std::thread([&delivered, thread, callback = callback, user = user] {
+                    for (int number = thread;; number += kThreads) {
+                        Event event = Numbered(number);
+                        callback(&event.info, nullptr, user);
+                        ++delivered;
+                    }
+                }).detach();
+            }
+            WaitUntil([&] { return delivered >= 2000; });
+            if (!fromCallback)
+                std::exit(0);
+            RegisterAlarmCallBack([](long, void*, char*, unsigned long, void*) { std::exit(0); }, nullptr);
+            const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+            std::thread([alarm = alarm, alarmUser = alarmUser] { alarm(1, nullptr, nullptr, 0, alarmUser); }).detach();
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        }));
+        RunHost([](Host& host) {
+            PellarHandleCacheEvents();
+            // Each thread's events were taken from its first on, and each reaches the host once.
+            std::map<int, std::vector<int>> byThread;
+            for (const std::string& guid : host.Guids()) {
+                const int number = std::stoi(guid.substr(guid.find('-') + 1));
+                byThread[number % kThreads].push_back(number);
+            }
+            std::size_t replayed = 0;
+            for (const auto& [thread, numbers] : byThread) {
+                std::vector<int> expected;
+                for (int number = thread; expected.size() < numbers.size(); number += kThreads)
+                    expected.push_back(number);
+                EXPECT_EQ(numbers, expected) << "thread " << thread;
+                replayed += numbers.size();
+            }
+            EXPECT_GE(replayed, 2000U);
+        });
+    }
 }
 
 } // namespace
