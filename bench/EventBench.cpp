@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -232,36 +233,67 @@ double HoldPictures(bool peakMegabytes)
     return result;
 }
 
+/// Has gateway threads offer `each` events with pictures and extra texts of these sizes, and stops the library. Returns
+/// the process's peak in megabytes.
+double OfferOnThreads(int threads, int each, std::size_t pictureSize, std::size_t extraSize)
+{
+    const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
+    const std::string picture(pictureSize, 'p');
+    const std::string extra = extraSize == 0 ? kExtra : std::string(extraSize, 'x');
+    std::vector<std::thread> offering;
+    for (int thread = 0; thread < threads; ++thread) {
+        offering.emplace_back([&, thread] {
+            MakeEvents(each, [&](struVxrEventInfo& event) {
+                event.Guid[5] = static_cast<char>('a' + thread);
+                event.PicData = const_cast<char*>(picture.data());
+                event.PicDataLen = static_cast<std::uint32_t>(picture.size());
+                gateway.first(&event, extra.c_str(), gateway.second);
+            });
+        });
+    }
+    for (std::thread& thread : offering)
+        thread.join();
+    pel::PellarUnInit();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 /// A run in which 8 gateway threads offer 2 GB of events with pictures and extra texts of these sizes to a file that
 /// takes them. Measures the process's peak in megabytes.
-double OfferOnThreads(std::size_t pictureSize, std::size_t extraSize = 0)
+double OfferToTheFile(std::size_t pictureSize, std::size_t extraSize = 0)
 {
     constexpr int kThreads = 8;
     const int each = static_cast<int>(2'048'000'000 / (pictureSize + extraSize) / kThreads);
     std::filesystem::remove(CacheFile());
-    const double result = InNewProcess([&] {
-        const auto gateway = Simulator::Site::Instance().eventCallback.Installed();
-        const std::string picture(pictureSize, 'p');
-        const std::string extra = extraSize == 0 ? kExtra : std::string(extraSize, 'x');
-        std::vector<std::thread> threads;
-        for (int thread = 0; thread < kThreads; ++thread) {
-            threads.emplace_back([&, thread] {
-                MakeEvents(each, [&](struVxrEventInfo& event) {
-                    event.Guid[5] = static_cast<char>('a' + thread);
-                    event.PicData = const_cast<char*>(picture.data());
-                    event.PicDataLen = static_cast<std::uint32_t>(picture.size());
-                    gateway.first(&event, extra.c_str(), gateway.second);
-                });
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
-        pel::PellarUnInit();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_maxrss) / 1024;
-    });
+    const double result = InNewProcess([&] { return OfferOnThreads(kThreads, each, pictureSize, extraSize); });
     std::filesystem::remove(CacheFile());
+    return result;
+}
+
+/// Where the file cannot take a batch.
+enum class NoFile { Folder, Locked };
+
+/// A run in which gateway threads offer 384 MB of events with pictures and extra texts of these sizes, which the file
+/// does not take: a folder stands in its place, or another program holds its lock. Measures the process's peak in
+/// megabytes.
+double OfferToNoFile(NoFile noFile, int threads, std::size_t pictureSize, std::size_t extraSize = 0)
+{
+    // About what a record takes beside its picture and extra text.
+    constexpr std::size_t kRecord = 1000;
+    const int each = static_cast<int>(384'000'000 / (kRecord + pictureSize + extraSize) / threads);
+    std::optional<BareStatement> lock;
+    if (noFile == NoFile::Folder) {
+        std::filesystem::remove(CacheFile());
+        std::filesystem::create_directory(CacheFile());
+    } else {
+        LeaveCacheFile(1);
+        lock.emplace("SELECT 1");
+        lock->Run("BEGIN EXCLUSIVE");
+    }
+    const double result = InNewProcess([&] { return OfferOnThreads(threads, each, pictureSize, extraSize); });
+    lock.reset();
+    std::filesystem::remove_all(CacheFile());
     return result;
 }
 
@@ -355,11 +387,15 @@ void AddEventBenchmarks()
     CountAtLeast(
         "events replayed of those 5,000", [] { return HoldPictures(false); }, 500);
     LimitMemory(
-        "peak of 8 threads offering 2 GB of pictures", [] { return OfferOnThreads(200'000); }, 192);
+        "peak of 8 threads offering 2 GB of pictures", [] { return OfferToTheFile(200'000); }, 192);
     LimitMemory(
-        "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferOnThreads(60'000); }, 192);
+        "peak of 8 threads offering 2 GB, 60 KB each", [] { return OfferToTheFile(60'000); }, 192);
     LimitMemory(
-        "peak of 8 threads offering 2 GB, 60 KB texts", [] { return OfferOnThreads(1024, 60'000); }, 192);
+        "peak of 8 threads offering 2 GB, 60 KB texts", [] { return OfferToTheFile(1024, 60'000); }, 192);
+    LimitMemory(
+        "peak of 4 threads offering events to no file", [] { return OfferToNoFile(NoFile::Folder, 4, 0); }, 192);
+    LimitMemory(
+        "peak of 4 threads offering 1 KB to no file", [] { return OfferToNoFile(NoFile::Folder, 4, 1024); }, 192);
     CompareRuns(
         "replay 200,000 events past a damaged page", [] { return ReplayFrom(DamagedFile(), true); },
         // A damaged file costs a copy, which is about what caching its events once costs, and a replay of the copy.

@@ -66,21 +66,26 @@ PELLAR_API char* PellarLibVersion();
 
 /// Starts the gateway. False if the library is initialised already, or if the gateway does not start; in that case
 /// `Groundel::Error::GetLastError` has its pair and a later call may succeed. This and `PellarUnInit` are called from
-/// one thread at a time.
+/// one thread at a time. It knows nothing of how the file did before: an event that finds the memory bound full after
+/// it waits for the first save, and is refused only if that fails.
 PELLAR_API bool PellarInit(const PellarInitParam& param);
 
 /// Stops the gateway and saves the events that still wait to be cached; those that the file does still not take stay
 /// in memory for the replay, and are counted in the log. It returns once no callback runs: it waits for every running
 /// callback, however long that takes and whether the gateway waits for its running calls or not, and for a
 /// `PellarHandleCacheEvents` that has begun on another thread, until its last event has been handed over. What the
-/// gateway delivers after that is not taken, and is logged. False if the library is not initialised, or if it is
-/// called from a callback, which it would wait for: that is logged, and the library goes on. Call it before the library
-/// is unloaded, which then gives back all the memory that the library has mapped.
+/// gateway delivers after that is not taken, and is counted: one Error line gives the events and raw alarms of each
+/// run of them, at the next start, the unload or the exit. False if the library is not initialised, or if it is called
+/// from a callback, which it would wait for: that is logged, and the library goes on. Call it before the library is
+/// unloaded, which then gives back all the memory that the library has mapped. An unload or an exit without it, also
+/// while the gateway delivers, first ends the gateway's calls as it does, waiting for those that run but one that the
+/// exit itself is inside, and then saves what is cached.
 PELLAR_API bool PellarUnInit();
 
 /// Until this is called, events go into the file "CacheEventTmp" beside the executable, or wait in memory while the
-/// file does not take them: up to 128 MiB of events, each counted whole with its pictures and its extra text. Newer
-/// ones are then refused and counted in the log, until the file takes events again, also after a new start. It
+/// file does not take them: up to 128 MiB of events, each counted whole with its pictures and its extra text, which is
+/// what the process holds for them, whatever their size and whichever threads deliver them. Newer ones are then
+/// refused and counted in the log, until the file takes events again, also after a new start. It
 /// replays them in their order of arrival, each `Guid` once, after any that an earlier run left, on the calling thread,
 /// and deletes the file. From its start new events go straight to the callbacks, so they can overtake cached ones.
 /// Only the first call replays; others return at once. While it replays, other threads may call any function; do not

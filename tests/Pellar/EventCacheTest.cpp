@@ -7,6 +7,8 @@
 
 #include <Pellar/Pellar.h>
 
+#include <log4cxx/logger.h>
+
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -1852,12 +1854,11 @@ TEST_F(EventCache, AStopWaitsForTheLibrarysOwnCallbacksWhateverTheGatewayPromise
         deliver();
         EXPECT_EQ(host.received.size(), 1U);
         EXPECT_EQ(alarms.calls, 1);
+        ASSERT_TRUE(PellarInit({}));
         EXPECT_THAT(
             host.log.TakeProblems(),
-            UnorderedElementsAre("ERROR pel: Failed to take a raw alarm that the gateway delivered after the library "
-                                 "was stopped",
-                                 "ERROR pel: Failed to take an event that the gateway delivered after the library was "
-                                 "stopped"));
+            testing::ElementsAre("ERROR pel: Failed to take 1 events and 1 raw alarms that the gateway delivered after "
+                                 "the library was stopped"));
         UnRegisterAlarmCallBack(SlowAlarms::Take);
     });
 }
@@ -2095,6 +2096,175 @@ TEST_F(EventCache, ARemovalDuringAReplayBeginsNoNewCallOfTheCallbackThatItRemove
         EXPECT_EQ(held.calls, kHeldAt);
         EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
     });
+}
+
+// Small events past a file that takes none, an exit while the gateway delivers, a gateway that calls after the stop,
+// and a new start.
+
+/// What the process holds now, as the system counts it.
+long ResidentKiB()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST_F(EventCache, SmallEventsHeldPastAFileThatTakesNoneStayWithinTheBoundAndGoBackOnceSaved)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "A sanitizer keeps freed memory for a while.";
+    // 300 MB of events from gateway threads that call as a gateway does, so that nothing but the library holds them.
+    struct Offer {
+        int threads;
+        std::size_t pictureSize, extraSize;
+        bool locked; ///< Else a folder stands in the file's place.
+    };
+    for (const Offer offer : {Offer{1, 0, 0, false}, Offer{4, 100, 0, true}, Offer{32, 1024, 0, false},
+                              Offer{4, 0, 1024, true}, Offer{1, 1024, 0, true}}) {
+        SCOPED_TRACE(std::to_string(offer.threads) + " threads, a picture of " + std::to_string(offer.pictureSize) +
+                     " bytes, an extra text of " + std::to_string(offer.extraSize) + (offer.locked ? ", locked" : ""));
+        if (!offer.locked)
+            std::filesystem::create_directory(CacheFile());
+        RunHost([&](Host& host) {
+            // A line for each event would be held by the capture.
+            log4cxx::Logger::getLogger("[Event cache]")->setLevel(log4cxx::Level::getWarn());
+            const std::function<void()> end = offer.locked ? Hold("BEGIN IMMEDIATE") : [] {};
+            const long before = ResidentKiB();
+            const int each = static_cast<int>(300'000'000 / (1000 + offer.pictureSize + offer.extraSize) /
+                                              static_cast<std::size_t>(offer.threads));
+            const auto [callback, user] = host.site.eventCallback.Installed();
+            std::vector<std::thread> gateway;
+            for (int thread = 0; thread < offer.threads; ++thread) {
+                gateway.emplace_back([&, thread, callback = callback, user = user] {
+                    const std::string picture(offer.pictureSize, 'p'), extra(offer.extraSize, 'x');
+                    for (int number = 0; number < each; ++number) {
+                        Event event = Numbered(thread * each + number);
+                        event.info.PicData = const_cast<char*>(picture.data());
+                        event.info.PicDataLen = static_cast<std::uint32_t>(picture.size());
+                        callback(&event.info, extra.c_str(), user);
+                    }
+                });
+            }
+            for (std::thread& thread : gateway)
+                thread.join();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            EXPECT_LT(usage.ru_maxrss, 192 * 1024) << "KiB at the peak";
+            if (offer.locked) {
+                end();
+                EXPECT_TRUE(PellarUnInit());
+                EXPECT_LT(ResidentKiB(), before + 16 * 1024) << "KiB once all is saved, against " << before;
+            }
+        });
+        std::filesystem::remove_all(CacheFile());
+    }
+}
+
+TEST_F(EventCache, ANewStartTakesABurstOnceTheFileDoesThoughTheLastSaveBeforeTheStopFailed)
+{
+    static constexpr int kFirstRun = 1000, kBurst = 200;
+    const auto large = [](int number) {
+        Event event = Numbered(number);
+        event.picture = std::string(200'000, 'p');
+        return event;
+    };
+    RunHost([&](Host& host) {
+        host.keepPictures = false;
+        auto end = Hold("BEGIN IMMEDIATE");
+        host.site.Raise(kFirstRun, large);
+        host.site.WaitForDelivery();
+        ASSERT_TRUE(PellarUnInit());
+        host.WaitForProblem("ERROR Event cache: Failed to save ");
+        end();
+        host.log.Take();
+
+        ASSERT_TRUE(PellarInit({}));
+        host.site.Raise(kBurst, [&](int number) { return large(kFirstRun + number); });
+        host.site.WaitForDelivery();
+        EXPECT_THAT(host.log.TakeProblems(), testing::IsEmpty());
+        PellarHandleCacheEvents();
+        const Texts guids = host.Guids();
+        ASSERT_GE(guids.size(), std::size_t{kBurst});
+        Texts burst;
+        for (int number = kFirstRun; number < kFirstRun + kBurst; ++number)
+            burst.push_back(GuidOf(number));
+        EXPECT_EQ(Texts(guids.end() - kBurst, guids.end()), burst);
+    });
+}
+
+TEST_F(EventCache, CallsThatTheGatewayMakesAfterTheStopAreCountedInOneLineForEachRun)
+{
+    RunHost([](Host& host) {
+        const auto [event, eventUser] = host.site.eventCallback.Installed();
+        const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+        for (const int calls : {100'000, 3}) {
+            ASSERT_TRUE(PellarUnInit());
+            host.log.Take();
+            Event late = Numbered(calls);
+            for (int call = 0; call < calls; ++call) {
+                event(&late.info, nullptr, eventUser);
+                alarm(1, nullptr, nullptr, 0, alarmUser);
+                event(&late.info, nullptr, eventUser);
+            }
+            EXPECT_THAT(host.log.TakeProblems(), testing::IsEmpty());
+            ASSERT_TRUE(PellarInit({}));
+            EXPECT_THAT(host.log.TakeProblems(),
+                        testing::ElementsAre("ERROR pel: Failed to take " + std::to_string(2 * calls) + " events and " +
+                                             std::to_string(calls) +
+                                             " raw alarms that the gateway delivered after the library was stopped"));
+        }
+        PellarHandleCacheEvents();
+        EXPECT_TRUE(host.received.empty());
+    });
+}
+
+TEST_F(EventCache, AnExitWithoutTheStopWhileGatewayThreadsDeliverNeitherCrashesNorHangsAndSavesWhatItTook)
+{
+    static constexpr int kThreads = 4;
+    // From the main thread, or from an alarm callback on a gateway thread, which the exit cannot wait for.
+    for (const bool fromCallback : {false, true}) {
+        SCOPED_TRACE(fromCallback ? "from a callback" : "from the main thread");
+        EndHost(StartHost([&](Host& host) {
+            const auto [callback, user] = host.site.eventCallback.Installed();
+            std::atomic<int> delivered{0};
+            for (int thread = 0; thread < kThreads; ++thread) {
+                // They go on calling while the process exits, as a gateway's threads do.
+                std::thread([&delivered, thread, callback = callback, user = user] {
+                    for (int number = thread;; number += kThreads) {
+                        Event event = Numbered(number);
+                        callback(&event.info, nullptr, user);
+                        ++delivered;
+                    }
+                }).detach();
+            }
+            WaitUntil([&] { return delivered >= 2000; });
+            if (!fromCallback)
+                std::exit(0);
+            RegisterAlarmCallBack([](long, void*, char*, unsigned long, void*) { std::exit(0); }, nullptr);
+            const auto [alarm, alarmUser] = host.site.alarmCallback.Installed();
+            std::thread([alarm = alarm, alarmUser = alarmUser] { alarm(1, nullptr, nullptr, 0, alarmUser); }).detach();
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+        }));
+        RunHost([](Host& host) {
+            PellarHandleCacheEvents();
+            // Each thread's events were taken from its first on, and each reaches the host once.
+            std::map<int, std::vector<int>> byThread;
+            for (const std::string& guid : host.Guids()) {
+                const int number = std::stoi(guid.substr(guid.find('-') + 1));
+                byThread[number % kThreads].push_back(number);
+            }
+            std::size_t replayed = 0;
+            for (const auto& [thread, numbers] : byThread) {
+                std::vector<int> expected;
+                for (int number = thread; expected.size() < numbers.size(); number += kThreads)
+                    expected.push_back(number);
+                EXPECT_EQ(numbers, expected) << "thread " << thread;
+                replayed += numbers.size();
+            }
+            EXPECT_GE(replayed, 2000U);
+        });
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <Pellar/Private/CachedEvent.h>
 
 #include <cstring>
+#include <new>
 
 namespace pel {
 namespace {
@@ -36,6 +37,44 @@ void CachedEvent::SetPictures(std::string_view picture, std::string_view idCardP
 {
     pictureBytes = CopyPicture(picture, PicData, PicDataLen);
     idCardPictureBytes = CopyPicture(idCardPicture, IDCardPicData, IDCardPicDataLen);
+}
+
+void EventBatch::push_back(const VXR::struVxrEventInfo& source, const char* extraText)
+{
+    void* memory = held::Take(sizeof(Node));
+    if (!memory)
+        throw std::bad_alloc();
+    Node* node = nullptr;
+    try {
+        node = new (memory) Node(source, extraText);
+    } catch (...) {
+        held::Give(memory);
+        throw;
+    }
+    (last ? last->next : first) = node;
+    last = node;
+    ++count;
+}
+
+void EventBatch::splice(EventBatch&& later) noexcept
+{
+    if (later.empty())
+        return;
+    (last ? last->next : first) = std::exchange(later.first, nullptr);
+    last = std::exchange(later.last, nullptr);
+    count += std::exchange(later.count, 0);
+}
+
+void EventBatch::clear() noexcept
+{
+    for (Node* node = std::exchange(first, nullptr); node;) {
+        Node* next = node->next;
+        node->~Node();
+        held::Give(node);
+        node = next;
+    }
+    last = nullptr;
+    count = 0;
 }
 
 } // namespace pel

@@ -4,11 +4,12 @@
 
 #include <VXR/VXR.h>
 
-#include <boost/container/deque.hpp>
-
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pel {
 
@@ -49,10 +50,85 @@ private:
     PictureBytes idCardPictureBytes;
 };
 
-/// Events in their order of arrival. They lie in blocks of held memory, which the gateway thread that queues an event
-/// may take and the writer gives back: freed one by one from the heap, a saved batch would keep the writing thread
-/// waiting for the heap's lock, which the gateway threads hold for most of a burst.
-using EventBatch = boost::container::deque<CachedEvent, held::Allocator<CachedEvent>,
-                                           boost::container::deque_options_t<boost::container::block_size<64>>>;
+/// Events in their order of arrival, which own them. Each lies in held memory, taken by the gateway thread that queues
+/// it and given back by the thread that saves or hands it over, with its pictures and extra text beside it. Held events
+/// leave in the order in which they came, and so held memory is given back in the order in which it was taken, which
+/// lets a chunk of it go back as soon as the events in it have left: nothing else of the cache's shares their chunks,
+/// and a batch that joins the held ones is linked to them, not moved.
+class EventBatch {
+    struct Node;
+
+public:
+    template <class Event>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CachedEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Event*;
+        using reference = Event&;
+
+        explicit Iterator(Node* node) : node(node) {}
+        Event& operator*() const { return node->event; }
+        Event* operator->() const { return &node->event; }
+        Iterator& operator++()
+        {
+            node = node->next;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return node == other.node; }
+        bool operator!=(const Iterator& other) const { return node != other.node; }
+
+    private:
+        Node* node;
+    };
+
+    EventBatch() = default;
+    EventBatch(EventBatch&& other) noexcept { swap(other); }
+    EventBatch& operator=(EventBatch&& other) noexcept
+    {
+        EventBatch(std::move(other)).swap(*this);
+        return *this;
+    }
+    EventBatch(const EventBatch&) = delete;
+    EventBatch& operator=(const EventBatch&) = delete;
+    ~EventBatch() { clear(); }
+
+    /// Appends a copy of the event. Throws `std::bad_alloc` if there is no memory for its record.
+    void push_back(const VXR::struVxrEventInfo& source, const char* extraText);
+
+    /// Appends all of `later`, which is left empty.
+    void splice(EventBatch&& later) noexcept;
+
+    /// Gives every record back, in its order.
+    void clear() noexcept;
+
+    void swap(EventBatch& other) noexcept
+    {
+        std::swap(first, other.first);
+        std::swap(last, other.last);
+        std::swap(count, other.count);
+    }
+
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+
+    Iterator<CachedEvent> begin() { return Iterator<CachedEvent>(first); }
+    Iterator<CachedEvent> end() { return Iterator<CachedEvent>(nullptr); }
+    Iterator<const CachedEvent> begin() const { return Iterator<const CachedEvent>(first); }
+    Iterator<const CachedEvent> end() const { return Iterator<const CachedEvent>(nullptr); }
+
+private:
+    struct Node {
+        Node(const VXR::struVxrEventInfo& source, const char* extraText) : event(source, extraText) {}
+
+        CachedEvent event;
+        Node* next = nullptr;
+    };
+
+    Node* first = nullptr;
+    Node* last = nullptr;
+    std::size_t count = 0;
+};
 
 } // namespace pel

@@ -10,8 +10,9 @@
 
 namespace pel {
 
-/// A call of a host's callback on this thread, for as long as it runs. The calls on a thread nest when a callback
-/// asks for the replay, or when the gateway delivers on the thread of a request.
+/// A call that a stop waits for, of a host's callback or of the gateway into the library, on this thread for as long as
+/// it runs. The calls on a thread nest when a callback asks for the replay, or when the gateway delivers on the thread
+/// of a request.
 class CallbackFrame {
 public:
     explicit CallbackFrame(const void* callee) : callee(callee), below(top) { top = this; }
@@ -19,7 +20,7 @@ public:
     CallbackFrame& operator=(const CallbackFrame&) = delete;
     ~CallbackFrame() { top = below; }
 
-    /// Whether this thread runs inside a callback of the host.
+    /// Whether this thread runs inside such a call.
     static bool InCallback() { return top != nullptr; }
 
     /// How many calls of `callee` this thread runs.

@@ -5,6 +5,34 @@
 
 #include <boost/thread/locks.hpp>
 
+#include <limits>
+#include <new>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+/// Windows ends every other thread of a process that exits before it destroys the library's statics.
+std::atomic<bool> otherThreadsEnded{false};
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID processEnds)
+{
+    if (reason == DLL_PROCESS_DETACH && processEnds)
+        otherThreadsEnded = true;
+    return TRUE;
+}
+#else
+namespace {
+
+constexpr bool otherThreadsEnded = false;
+
+} // namespace
+#endif
+
 namespace pel {
 namespace {
 
@@ -15,6 +43,73 @@ int GatewayMode(int hostMode)
     return hostMode == 1 ? 1 : 2;
 }
 
+/// The gateway's calls into the library: let through while it is started, and refused and counted otherwise. Made on
+/// first use and never destroyed, since a gateway may go on calling while the process exits, after the library's
+/// objects have gone.
+struct GatewayCalls {
+    CallGate gate{false};
+    // Refused since the last start, and logged at the next start or at the unload or exit.
+    std::atomic<std::size_t> lateEvents{0};
+    std::atomic<std::size_t> lateAlarms{0};
+};
+
+GatewayCalls& Gateway()
+{
+    alignas(GatewayCalls) static unsigned char storage[sizeof(GatewayCalls)];
+    static GatewayCalls* const calls = new (storage) GatewayCalls;
+    return *calls;
+}
+
+/// From its start no call of the gateway is let through; returns once none runs but those on this thread, which it
+/// cannot wait for.
+void EndGatewayCalls()
+{
+    Gateway().gate.CloseAndWait(CallbackFrame::CallsHere(&Gateway().gate));
+}
+
+/// Logs the calls refused since the last line.
+void ReportLate()
+{
+    GatewayCalls& calls = Gateway();
+    const std::size_t events = calls.lateEvents.exchange(0), alarms = calls.lateAlarms.exchange(0);
+    if (events != 0 || alarms != 0)
+        PELLAR_LOG(Error, "pel",
+                   "Failed to take %s events and %s raw alarms that the gateway delivered after the library "
+                   "was stopped",
+                   std::to_string(events).c_str(), std::to_string(alarms).c_str());
+}
+
+/// Runs `call` if the gateway's calls are let through, and counts it in `late` otherwise.
+template <class Call>
+void OnGatewayCall(std::atomic<std::size_t> GatewayCalls::*late, const Call& call)
+{
+    GatewayCalls& calls = Gateway();
+    if (const CallGate::Pass pass(calls.gate); pass) {
+        const CallbackFrame frame(&calls.gate);
+        call();
+    } else {
+        ++(calls.*late);
+    }
+}
+
+/// Made after the cache, and so destroyed before it, at the unload and at an exit without `PellarUnInit`: ends the
+/// gateway's calls before anything that they use goes, so that the cache then saves what it holds with no gateway
+/// thread inside it.
+struct EndGatewayCallsAtUnload {
+    EndGatewayCallsAtUnload() = default;
+    EndGatewayCallsAtUnload(const EndGatewayCallsAtUnload&) = delete;
+    EndGatewayCallsAtUnload& operator=(const EndGatewayCallsAtUnload&) = delete;
+    ~EndGatewayCallsAtUnload()
+    {
+        // A call on a thread that the system has ended never returns.
+        if (otherThreadsEnded)
+            Gateway().gate.CloseAndWait(std::numeric_limits<int>::max());
+        else
+            EndGatewayCalls();
+        ReportLate();
+    }
+};
+
 } // namespace
 
 CConfigManager::CConfigManager()
@@ -23,6 +118,7 @@ CConfigManager::CConfigManager()
     // the library in its constructor and stops it in its destructor.
     CVXREventCacheManager::Instance();
     CEventHardDiskCacheManager::Instance();
+    static const EndGatewayCallsAtUnload endAtUnload;
 }
 
 bool CConfigManager::Init(const PellarInitParam& param)
@@ -38,7 +134,8 @@ bool CConfigManager::Init(const PellarInitParam& param)
         PELLAR_LOG(Error, "pel", "Failed to VXR_Init, error code: %d-%d", error.module, error.code);
         return false;
     }
-    gatewayCalls.Open();
+    ReportLate();
+    Gateway().gate.Open();
     if (const int result = VXR::VXR_SetEventCallBack(VxrEventCallBack, this); result != 0)
         PELLAR_LOG(Debug, "pel", "Failed to VXR_SetEventCallBack, error code: %d", result);
     if (const int result = VXR::VXR_SetRawEventCallBack(VxrRawEventCallBack, this); result != 0)
@@ -62,7 +159,7 @@ bool CConfigManager::UnInit()
     VXR::VXR_SetRawEventCallBack(nullptr, nullptr);
     VXR::VXR_UnInit();
     // The gateway need not wait for its running calls when its callbacks are removed, nor stop calling at once.
-    gatewayCalls.CloseAndWait();
+    EndGatewayCalls();
     // Not left to the unload: that holds the loader's lock, which a thread that still has work to do may need.
     CEventHardDiskCacheManager::Instance().FlushAndStop();
     inited = false;
@@ -84,29 +181,16 @@ void CConfigManager::HandleCacheEvents()
 
 void CConfigManager::VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user)
 {
-    if (!user)
-        return;
-    auto& manager = *static_cast<CConfigManager*>(user);
-    if (const CallGate::Pass call(manager.gatewayCalls); call)
-        manager.OnVxrEvent(event, extra);
-    else
-        RefuseLate("an event");
+    if (user)
+        OnGatewayCall(&GatewayCalls::lateEvents, [&] { static_cast<CConfigManager*>(user)->OnVxrEvent(event, extra); });
 }
 
 void CConfigManager::VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user)
 {
-    if (!user)
-        return;
-    auto& manager = *static_cast<CConfigManager*>(user);
-    if (const CallGate::Pass call(manager.gatewayCalls); call)
-        manager.OnRawEvent(command, alarmer, info, length);
-    else
-        RefuseLate("a raw alarm");
-}
-
-void CConfigManager::RefuseLate(const char* what)
-{
-    PELLAR_LOG(Error, "pel", "Failed to take %s that the gateway delivered after the library was stopped", what);
+    if (user) {
+        OnGatewayCall(&GatewayCalls::lateAlarms,
+                      [&] { static_cast<CConfigManager*>(user)->OnRawEvent(command, alarmer, info, length); });
+    }
 }
 
 void CConfigManager::OnVxrEvent(struVxrEventInfo* event, const char* extra)

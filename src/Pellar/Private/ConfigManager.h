@@ -36,11 +36,10 @@ public:
     void* strovexAlarmUser = nullptr;
 
 private:
+    // Let through from `PellarInit` to `PellarUnInit`, the unload or the exit. A call at any other time is refused and
+    // counted, and each run of such calls is logged in one line, at the next start or at the unload or exit.
     static void VxrEventCallBack(struVxrEventInfo* event, const char* extra, void* user);
     static void VxrRawEventCallBack(long command, void* alarmer, char* info, unsigned long length, void* user);
-
-    /// What a call that the gateway makes after the stop brings is not taken, and is logged.
-    static void RefuseLate(const char* what);
 
     void OnVxrEvent(struVxrEventInfo* event, const char* extra);
     void OnRawEvent(long command, void* alarmer, char* info, unsigned long length);
@@ -52,7 +51,6 @@ private:
     void WaitForAppends();
 
     bool inited = false;
-    CallGate gatewayCalls{false}; ///< Open while the gateway is started.
     CallbackMap<ACSEventCallBack> eventCallbacks;
     CallbackMap<AlarmCallBack> alarmCallbacks;
     std::atomic<bool> cacheEvents{true};

@@ -20,15 +20,16 @@ void ReportWait(const char* reason)
 
 } // namespace
 
-void EventQueue::Push(CachedEvent&& record)
+void EventQueue::Push(EventBatch&& records)
 {
     std::unique_lock lock(mutex);
     while (items.size() >= maxSize) {
         ReportWait("full, waiting");
         notFull.wait(lock);
     }
-    bytes += record.Size();
-    items.push_back(std::move(record));
+    for (const CachedEvent& record : records)
+        bytes += record.Size();
+    items.splice(std::move(records));
     notEmpty.notify_one();
 }
 

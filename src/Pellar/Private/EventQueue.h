@@ -12,8 +12,8 @@ class EventQueue {
 public:
     explicit EventQueue(unsigned maxSize) : maxSize(maxSize) {}
 
-    /// Waits while the queue is full.
-    void Push(CachedEvent&& record);
+    /// Waits while the queue is full, then appends all of `records`, which is left empty.
+    void Push(EventBatch&& records);
 
     /// Waits while the queue is empty, then moves all of it into `out`, which must be empty.
     void PopAll(EventBatch& out);

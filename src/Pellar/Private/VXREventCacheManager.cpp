@@ -25,13 +25,6 @@ constexpr std::chrono::seconds kLongestRest{32};
 // While events are refused, the file rests no longer than this, so that they are taken again soon after it works.
 constexpr std::chrono::milliseconds kRefusingRest{500};
 
-/// boost's deque steps from a null block pointer in `clear` when it has never held a record.
-void Empty(EventBatch& batch)
-{
-    if (!batch.empty())
-        batch.clear();
-}
-
 } // namespace
 
 /// Saves all that is queued and held. It owns no records, so a task that is destroyed unrun loses none.
@@ -57,7 +50,7 @@ bool CVXREventCacheManager::AppendToCache(const VXR::struVxrEventInfo& event, co
     try {
         CEventHardDiskCacheManager& disk = CEventHardDiskCacheManager::Instance();
         if (disk.Accepts(CachedEvent::SizeOf(event, extra)))
-            disk.Queue(CachedEvent(event, extra));
+            disk.Queue(event, extra);
     } catch (const std::exception& error) {
         // Out of memory or threads. An exception would end the gateway's thread, and the process with it.
         PELLAR_LOG(Fatal, "Event cache", "Failed to cache an event, error message: %s", error.what());
@@ -106,6 +99,8 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
     const auto fits = [&] { return heldBytes + size <= kHeldBytes; };
     if (fits())
         return true;
+    // After a stop that left events held, the save that makes room is the first of the new start.
+    Start();
     // A file that takes what it is given makes room soon; one that has just failed may not for a long time.
     if (size <= kHeldBytes) {
         std::unique_lock lock(roomMutex);
@@ -113,16 +108,17 @@ bool CEventHardDiskCacheManager::Accepts(std::size_t size)
         if (fits())
             return true;
     }
-    // The worker shortens the file's rest. After a stop that left events held, it is the refusal that starts it again.
+    // The worker shortens the file's rest.
     if (refused++ == 0)
         WakeWorker();
-    Start();
     return false;
 }
 
-void CEventHardDiskCacheManager::Queue(CachedEvent&& record)
+void CEventHardDiskCacheManager::Queue(const VXR::struVxrEventInfo& event, const char* extra)
 {
-    heldBytes += record.Size();
+    EventBatch record;
+    record.push_back(event, extra);
+    heldBytes += record.begin()->Size();
     queue.Push(std::move(record));
     ReportRefused();
     if (!arrived.exchange(true))
@@ -167,7 +163,7 @@ void CEventHardDiskCacheManager::ReplayAndDelete(const CEventCacheOperate::Recei
             receive(record, record.extra);
     }
 
-    Empty(held);
+    held.clear();
     heldBytes -= std::exchange(heldSize, 0);
 }
 
@@ -184,6 +180,12 @@ void CEventHardDiskCacheManager::Start()
         stop = saving = false;
         failedAt.reset();
         rest = kFirstRest;
+    }
+    {
+        // What the file did before the stop says nothing of what it does now: until a save of these threads fails,
+        // a thread that finds no room waits for the save in progress.
+        const std::lock_guard waiting(roomMutex);
+        failing = false;
     }
     arrived = true;
     CMessageLoopWorkThread::Instance().Start();
@@ -259,12 +261,7 @@ void CEventHardDiskCacheManager::CacheWorkerProc()
 bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
 {
     heldSize += bytes;
-    if (held.empty()) {
-        held.swap(batch);
-    } else {
-        for (CachedEvent& record : batch)
-            held.push_back(std::move(record));
-    }
+    held.splice(std::move(batch));
 
     bool stored = false;
     try {
@@ -273,7 +270,7 @@ bool CEventHardDiskCacheManager::SaveToDB(EventBatch&& batch, std::size_t bytes)
         PELLAR_LOG(Fatal, "Event cache", "Failed to save cached events, error message: %s", error.what());
     }
     if (stored) {
-        Empty(held);
+        held.clear();
         heldBytes -= std::exchange(heldSize, 0);
     }
     return stored;

@@ -41,14 +41,15 @@ public:
 
     ~CEventHardDiskCacheManager();
 
-    /// Whether a record of this size stays within the bound. While the file takes what it is given, this waits for the
-    /// save that makes room; after a failed save, it refuses at once. A refusal is counted, and logged when its run
-    /// ends; like a queued record, it starts the threads unless they run, so that the file is tried again.
+    /// Whether a record of this size stays within the bound. Past it, this starts the threads unless they run, and
+    /// waits for the save that makes room while the file takes what it is given; once a save of the running threads
+    /// has failed, it refuses at once. Threads that start again know nothing of the file, so that the first event
+    /// after a new start waits for their first save. A refusal is counted, and logged when its run ends.
     bool Accepts(std::size_t size);
 
-    /// Queues the record and starts the threads unless they run or are being stopped. Called by one thread at a time,
-    /// after `Accepts`; it never waits for the file.
-    void Queue(CachedEvent&& record);
+    /// Queues a copy of the event and starts the threads unless they run or are being stopped. Called by one thread at
+    /// a time, after `Accepts`; it never waits for the file.
+    void Queue(const VXR::struVxrEventInfo& event, const char* extra);
 
     /// Held by a thread from the start of `PellarHandleCacheEvents` to its end. While one is held by another thread,
     /// `FlushAndStop` waits for it, so that a stop that comes at any point of a replay returns after its last event.

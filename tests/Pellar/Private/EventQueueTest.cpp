@@ -30,11 +30,13 @@ private:
     std::streambuf* usual = std::cout.rdbuf(this);
 };
 
-CachedEvent Numbered(int number)
+EventBatch Numbered(int number)
 {
-    CachedEvent event;
+    VXR::struVxrEventInfo event{};
     event.iEventType = number;
-    return event;
+    EventBatch one;
+    one.push_back(event, nullptr);
+    return one;
 }
 
 std::vector<int> PopNumbers(EventQueue& queue)
