@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -1328,6 +1329,21 @@ std::vector<Damage> Damages()
          {aside},
          true,
          true},
+        // A file put aside takes what SQLite keeps beside it.
+        {"WriteAheadLogBesideTheFile",
+         leave,
+         [] {
+             Outsider().Run("PRAGMA journal_mode = WAL");
+             // A process that ends without closing the file leaves its log and its shared memory.
+             if (fork() == 0) {
+                 Outsider().Run("PRAGMA user_version = 7");
+                 std::_Exit(0);
+             }
+             wait(nullptr);
+         },
+         only(Kept("its header gives another write version than this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside, aside + "-shm", aside + "-wal"}},
         // An empty file that another program has only locked has a header of its own, and is no damaged file.
         {"HeaderThatAnotherProgramsLockWrote",
          [] {
@@ -1581,6 +1597,39 @@ TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
             lost += handed.count(GuidOf(number)) == 0;
         EXPECT_EQ(lost, 0);
     });
+}
+
+TEST_F(EventCache, TwoProcessesThatStartAtOnceInAnEmptyFolderMakeOneFileAndPutNothingAside)
+{
+    // Another program's write lock holds both of them between their look for the table and its creation, for less
+    // than the time for which each waits for a lock. It is another process: SQLite's locks do not survive a fork.
+    std::ofstream(CacheFile()).close();
+    chmod(CacheFile().c_str(), 0600);
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    if (const pid_t holder = fork(); holder == 0) {
+        Outsider lock;
+        lock.Run("BEGIN IMMEDIATE");
+        [[maybe_unused]] const auto written = write(locked[1], "", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        lock.Run("ROLLBACK");
+        std::_Exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    const auto body = [](int number) {
+        return [number](Host& host) {
+            host.Deliver(GuidOf(number));
+            PellarUnInit();
+            EXPECT_THAT(host.log.TakeProblems(), IsEmpty());
+        };
+    };
+    const pid_t first = StartHost(body(1)), second = StartHost(body(2));
+    EndHost(first);
+    EndHost(second);
+    wait(nullptr);
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    EXPECT_THAT(Outsider().Run("SELECT Guid FROM ACCAlarmCache"), UnorderedElementsAre(GuidOf(1), GuidOf(2)));
 }
 
 TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)

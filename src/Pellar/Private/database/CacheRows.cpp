@@ -159,11 +159,12 @@ std::string CreateTable()
     });
     // A new file is made so, and a file whose header says otherwise is copied before anything is written into it. A
     // stop or another program's lock between the table and its index would leave a file without an index.
+    // The look for the table is part of its creation, so that a table that another process made meanwhile is kept.
     return "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'; BEGIN IMMEDIATE;"
-           "CREATE TABLE ACCAlarmCache(" +
+           "CREATE TABLE IF NOT EXISTS ACCAlarmCache(" +
            columns +
            ");"
-           R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);COMMIT)";
+           R"(CREATE INDEX IF NOT EXISTS "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);COMMIT)";
 }
 
 std::string InsertEvent()
