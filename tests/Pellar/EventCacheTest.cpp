@@ -1341,8 +1341,9 @@ std::vector<Damage> Damages()
              }
              wait(nullptr);
          },
-         only(Kept("its header gives another write version than this library writes",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(
+             Kept("its header gives another write version than this library writes",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside, aside + "-shm", aside + "-wal"}},
         // An empty file that another program has only locked has a header of its own, and is no damaged file.
         {"HeaderThatAnotherProgramsLockWrote",

@@ -32,8 +32,8 @@ public:
     /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
     static constexpr const char* kView = ".reading";
 
-    /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared memory
-    /// of a file in write-ahead mode.
+    /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared
+    /// memory of a file in write-ahead mode.
     static constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
 
     /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
@@ -43,9 +43,10 @@ public:
     /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
     bool StillNamed() const;
 
-    /// Closes the file and moves it, with what SQLite keeps beside it, to a free name beside `Path(kAside)`, unread. Where `copied`
-    /// says what the finished copy at `Path(kCopy)` holds, the copy then takes the file's place. Logs one Error line
-    /// with `reason`, `copied` and the new name. False if the file stays where it is, with the copy removed.
+    /// Closes the file and moves it, with what SQLite keeps beside it, to a free name beside `Path(kAside)`, unread.
+    /// Where `copied` says what the finished copy at `Path(kCopy)` holds, the copy then takes the file's place. Logs
+    /// one Error line with `reason`, `copied` and the new name. False if the file stays where it is, with the copy
+    /// removed.
     bool PutAside(const std::string& reason, const std::string& copied = {});
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
@@ -55,8 +56,8 @@ public:
     /// Removes a file and what SQLite keeps beside it. Returns why the file is still there; nothing once it is gone.
     static std::string Remove(const std::string& path);
 
-    /// Closes the file and deletes it with what SQLite keeps beside it. An Error line says so if it cannot be deleted, and that its
-    /// events will then come again.
+    /// Closes the file and deletes it with what SQLite keeps beside it. An Error line says so if it cannot be deleted,
+    /// and that its events will then come again.
     void Delete();
 
     /// Runs `action`. If the database fails it, the error is logged and returned.
