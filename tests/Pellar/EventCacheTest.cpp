@@ -318,11 +318,10 @@ protected:
                 EXPECT_EQ(host.Guids(), readable);
                 EXPECT_THAT(
                     host.log.TakeProblems(),
-                    Contains(
-                        AllOf(StartsWith(aside),
-                              EndsWith(" cached events were copied from it to a new file, and " +
-                                       (counted ? std::to_string(stored - readable.size()) : "an unknown number of"s) +
-                                       " cached events in it could not be read; it is kept as " + Aside()))));
+                    Contains(AllOf(StartsWith(aside),
+                                   EndsWith(" cached events were copied from it to a new file, and " +
+                                            (counted ? "" : "at least "s) + std::to_string(stored - readable.size()) +
+                                            " cached events in it could not be read; it is kept as " + Aside()))));
                 return;
             }
             const Texts all = GuidsUpTo(stored);
@@ -647,8 +646,7 @@ std::vector<Trouble> Troubles()
                             "VALUES ('someone else''s', 1.5)");
              return Nothing();
          },
-         "ERROR Event cache: Failed to use the cache file, since its table ACCAlarmCache has other columns; it is "
-         "kept as ",
+         "ERROR Event cache: Failed to use the cache file, since its schema is not the one that this library writes; ",
          1, false, true},
         {"PipeInItsPlace",
          [] {
@@ -997,6 +995,33 @@ TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
     EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
 }
 
+TEST_F(EventCache, AFullDiskPastAStalePageCountCostsNoRowAndKeepsTheFile)
+{
+    constexpr int kStored = 3000;
+    LeaveBehind(kStored);
+    const auto size = std::filesystem::file_size(CacheFile());
+    // A write of page 1 that the disk lost: its page count names a fifth of the file.
+    const auto fifth = static_cast<std::uint32_t>(size / PageSize() / 5);
+    Overwrite(CacheFile(), 28,
+              {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+               static_cast<char>(fifth)});
+    RunHost([&](Host& host) {
+        // Room for a fifth of the file and more, not for all of it.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = size / 2;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
+    });
+}
+
 /// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
 std::vector<std::streamoff> CellsOf(int page)
 {
@@ -1264,6 +1289,22 @@ std::vector<Damage> Damages()
                       true,
                       true};
     };
+    // The first page is the library's own: a fault confined to it costs no row.
+    const auto firstPage = [&](std::string name, std::function<void()> change, const std::string& reason) {
+        return Damage{
+            std::move(name),
+            leave,
+            std::move(change),
+            only(Kept(reason, std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                                      "cached events in it could not be read")),
+            {aside},
+            true,
+            true};
+    };
+    const auto inCreateText = [](std::string from, std::string to) {
+        return
+            [from, to] { Overwrite(CacheFile(), static_cast<std::streamoff>(Contents(CacheFile()).find(from)), to); };
+    };
     return {
         // An index that reads to its end is not believed to name every row.
         {"IndexLeafWithOneCellAfterADeletedFront",
@@ -1416,7 +1457,9 @@ std::vector<Damage> Damages()
                             "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
          },
          {},
-         [](std::size_t lost) { return Contains(Copied("a row of it has no Guid; ", std::to_string(lost))); },
+         [](std::size_t lost) {
+             return Contains(Copied("a row of it is not one that this library writes; ", std::to_string(lost)));
+         },
          {aside}},
         {"DamagedCreateText",
          leave,
@@ -1425,12 +1468,25 @@ std::vector<Damage> Damages()
              Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
          },
          only(
-             Kept("the definition of its table ACCAlarmCache is damaged",
+             Kept("its schema is not the one that this library writes",
                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside},
          true,
          true},
+        differs("OtherTextEncoding", 59, "\x02", "text encoding"),
+        firstPage("OtherReadVersion", header(19, "\x03"), "file is not a database"),
+        differs("OtherPageSizeInTheHeader", 16, "\x08", "page size"),
+        firstPage("OtherPayloadFraction", header(21, "\x41"), "file is not a database"),
+        firstPage("FirstPageZeroed", header(0, std::string(4096, '\0')), "file is not a database"),
+        firstPage("CreateTextThatDoesNotParse", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCache((uid"),
+                  "it is damaged"),
+        firstPage("CreateTextOfFourteenColumns", inCreateText("iEventType", "iEv,ntType"),
+                  "its schema is not the one that this library writes"),
+        firstPage("CreateTextOfAnotherTable", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCachf(Guid"),
+                  "it is damaged"),
         differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
+        // A file whose every page has another size is read as this library writes its files: it is no file of ours,
+        // and is put aside unread.
         {"OtherPageSize",
          [] {
              Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
@@ -1438,21 +1494,13 @@ std::vector<Damage> Damages()
                             "INSERT INTO ACCAlarmCache (Guid, DevIndexCode) SELECT (i % 7) || '-' || i, 'gate' FROM n");
          },
          {},
-         only(Kept("its header gives another page size than this library writes",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be "
-                   "read")),
+         [](std::size_t) {
+             return ElementsAre(StartsWith("ERROR Event cache: Failed to use the cache file, since its header gives "
+                                           "another page size than this library writes; 0 cached events were copied"));
+         },
          {aside},
-         true,
-         true},
-        {"UnsupportedFormat",
-         leave,
-         header(47, "\x05"),
-         only(Kept("its header gives another schema format than this library writes",
-                   "0 cached events were copied from it to a new file, and an unknown "
-                   "number of cached events in it could not be read")),
-         {aside},
-         false,
-         true},
+         false},
+        differs("UnsupportedFormat", 47, "\x05", "schema format"),
         // Only a regular file of ours under one name is used as the file or its journal.
         {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
          only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is "
@@ -1563,6 +1611,24 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(EventCache, ARowidMissingBetweenTwoThatTheTableHoldsIsARowLost)
+{
+    LeaveBehindFrom(0, kLeft);
+    // A row gone with every witness of it: this library's file has no gaps.
+    Outsider().Run("DELETE FROM ACCAlarmCache WHERE rowid = 1000");
+    Texts readable = GuidsUpTo(kLeft);
+    readable.erase(readable.begin() + 999);
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since its index "
+                                              "Guid_index names 1999 "),
+                                   HasSubstr(" cached events were copied from it to a new file, and 1 cached events in "
+                                             "it could not be read; "))));
+    });
+}
 
 TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
 {

@@ -16,26 +16,21 @@ namespace {
 
 using Tabulix::CSQLite3Recordset;
 
-// Between the rows that witnesses name, rowids are tried as far as the file could hold rows of this size.
-constexpr std::uint64_t kLeastRowBytes = 64;
+// Between the rows that witnesses name, rowids are tried as far as the file could hold rows; a row of ours takes no
+// less than this of a page: its cell pointer, its lengths, its rowid and the header of its thirteen values.
+constexpr std::uint64_t kLeastRowBytes = 16;
 
-std::string Quoted(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (const char letter : name)
-        quoted.append(letter == '"' ? 2 : 1, letter);
-    return quoted + '"';
-}
-
-// SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row, so a `Guid` that is NULL is
-// read as this text, which no `Guid` that this library writes can be.
-constexpr std::string_view kNoGuid("\0", 1);
+// Every column that this library writes holds a value, and SQLite gives the columns missing from a shorter record as
+// NULL, so a row whose first or last column is NULL is no row of ours. They are read as this text, which no value that
+// this library writes can be: SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
+constexpr std::string_view kNull("\0", 1);
 
 /// The column at this place of a row of `SelectRows`.
-std::string Selected(const Names& columns, std::size_t column)
+std::string Selected(std::size_t column)
 {
-    const std::string name = Quoted(columns.at(column));
-    return column == 0 ? "ifnull(" + name + ", x'00')" : name;
+    const Names ours = OurColumns();
+    const std::string name = '"' + ours.at(column) + '"';
+    return column == 0 || column + 1 == ours.size() ? "ifnull(" + name + ", x'00')" : name;
 }
 
 /// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
@@ -57,7 +52,7 @@ struct Cell {
 
 /// Fills the event from the cells that `find` gives, column after column of `VisitColumns`; a column that cannot be
 /// read leaves its field empty. The length columns shorten the stored bytes of their pictures, but are not believed
-/// beyond them. False for a row without a `Guid`.
+/// beyond them. False for a row that is no event of ours: one without a `Guid`, or one that `kNull` shows cut short.
 template <class Find>
 bool ReadColumns(CachedEvent& event, const Find& find)
 {
@@ -80,10 +75,11 @@ bool ReadColumns(CachedEvent& event, const Find& find)
                 stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
         } else if (!open) {
         } else if constexpr (std::is_array_v<Field>) {
-            hasGuid = hasGuid || (column == 1 && cell.rows->GetString(cell.at) != kNoGuid);
+            hasGuid = hasGuid || (column == 1 && cell.rows->GetString(cell.at) != kNull);
             cell.rows->GetString(cell.at).copy(field, sizeof field);
         } else if constexpr (std::is_same_v<Field, HeldText>) {
             field = cell.rows->GetString(cell.at);
+            hasGuid = hasGuid && std::string_view(field) != kNull;
         } else {
             field = static_cast<Field>(cell.rows->GetInt(cell.at));
         }
@@ -92,54 +88,12 @@ bool ReadColumns(CachedEvent& event, const Find& find)
     return hasGuid;
 }
 
-/// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
-/// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
-/// itself stays as it is. Empty where no copy is needed or none can be made.
-std::string ViewPast(const std::string& path, std::istream& bytes)
-{
-    const FileHeader header(bytes, path);
-    if (!header.whole || !header.CountHolds() || header.Counted() >= header.size)
-        return {};
-    const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
-    // What a stream opens is followed where it is a link, so the name must be a new file of ours.
-    if (!CEventCacheDBConn::Remove(view).empty() || !CEventCacheDBConn::CreateForOwner(view))
-        return {};
-    std::ofstream out(view, std::ios::binary | std::ios::trunc);
-    bytes.clear();
-    bytes.seekg(0);
-    out << bytes.rdbuf();
-    out.seekp(FileHeader::kValidFor);
-    out.put(static_cast<char>(~header.bytes[FileHeader::kValidFor]));
-    out.close();
-    if (out)
-        return view;
-    CEventCacheDBConn::Remove(view);
-    return {};
-}
-
 std::string WhereRow(const char* comparison, std::int64_t row)
 {
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
 }
 
 } // namespace
-
-FileHeader::FileHeader(std::istream& file, const std::string& path)
-{
-    whole = static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
-    std::error_code error;
-    size = std::filesystem::file_size(path, error);
-    if (error)
-        size = 0;
-}
-
-std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const
-{
-    std::uint32_t value = 0;
-    for (std::size_t at = offset; at < offset + width; ++at)
-        value = value << 8 | bytes[at];
-    return value;
-}
 
 Names OurColumns()
 {
@@ -199,21 +153,23 @@ bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
     return !error;
 }
 
-Names ColumnsOf(Tabulix::CSQLite3Conn& connection)
+std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
 {
-    Names names;
+    std::string schema;
     CSQLite3Recordset rows;
-    connection.Execute("PRAGMA table_info(ACCAlarmCache)", rows);
-    for (const int name = rows.IsEnd() ? 0 : rows.IndexOf("name"); !rows.IsEnd(); rows.Next())
-        names.emplace_back(rows.GetString(name));
-    return names;
+    for (connection.Execute("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid", rows);
+         !rows.IsEnd(); rows.Next()) {
+        for (int column = 0; column < 5; ++column)
+            schema.append(rows.GetString(column)).push_back('\0');
+    }
+    return schema;
 }
 
-std::string SelectRows(const Names& columns)
+std::string SelectRows()
 {
     std::string select = "SELECT rowid";
-    for (std::size_t column = 0; column < columns.size(); ++column)
-        select += ", " + Selected(columns, column);
+    for (std::size_t column = 0; column < OurColumns().size(); ++column)
+        select += ", " + Selected(column);
     return select + " FROM ACCAlarmCache";
 }
 
@@ -222,36 +178,28 @@ bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
     return ReadColumns(event, [&](int column) { return Cell{&rows, 1 + column}; });
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
-    : path(std::move(path)), had(had), bytes(this->path, std::ios::binary)
-{}
+SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(std::move(path)), had(had) {}
 
 void SalvageReader::Run(const Take& take)
 {
-    const std::string view = ViewPast(path, bytes);
-    const std::string& source = view.empty() ? path : view;
-    // Also where a row that is taken throws: the view is a whole copy of the file.
-    const Finally closed{[&] {
-        CEventCacheDBConn::Attempt([&] { file.Close(); });
-        if (!view.empty())
-            CEventCacheDBConn::Remove(view);
-    }};
+    const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
+    // The file is read through the first page that this library writes, whatever its own holds: its header and its
+    // schema are ours, and SQLite then reads its other pages to its end.
     const auto unopened = Damage([&] {
-        file.Open(source, false, "");
-        // A header that claims more pages than the file holds is then read as far as the file goes.
-        file.Execute("PRAGMA writable_schema = ON; PRAGMA query_only = ON");
+        file.OpenThrough(path, Tabulix::CSQLite3Conn::FirstPageOf(CreateTable()));
+        // A file shorter than the pages that the schema names is read as far as it goes.
+        file.Execute("PRAGMA writable_schema = ON");
     });
-    // A table of thirteen columns is ours, whatever damage has made of their names.
-    if (!unopened && !Damage([&] { columns = ColumnsOf(file); }) && columns.size() == OurColumns().size()) {
-        taker = &take;
-        Scan(Candidates());
-        taker = nullptr;
-        for (const std::int64_t row : missing) {
-            const auto guid = named.find(row);
-            unreadable += guid == named.end() || given.count(guid->second) == 0;
-        }
-    } else {
-        counted = false;
+    if (unopened) {
+        tally.counted = false;
+        return;
+    }
+    taker = &take;
+    Scan(Candidates());
+    taker = nullptr;
+    for (const std::int64_t row : missing) {
+        const auto guid = named.find(row);
+        tally.unreadable += guid == named.end() || given.count(guid->second) == 0;
     }
 }
 
@@ -260,7 +208,6 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
     std::size_t next = 0;
     const auto more = [&] { return next < candidates.size(); };
     std::vector<std::int64_t> scanned; // The rowids that the scan reached in turn.
-    const std::string select = SelectRows(columns);
     // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
     // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
     // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
@@ -271,7 +218,8 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
         // so is the one at which it fails. A row that it meets out of turn is a row too.
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
-            file.Execute(select + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid", rows);
+            file.Execute(selectRows + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid",
+                         rows);
             for (; !rows.IsEnd() && more(); rows.Next()) {
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
@@ -291,7 +239,7 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                     if (ReadEvent(rows, event))
                         Give();
                     else
-                        unreadable += inTurn;
+                        tally.unreadable += inTurn;
                 }
                 if (inTurn) {
                     scanned.push_back(row);
@@ -335,12 +283,10 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     };
     witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", false);
     for (const char* index : kIndexes) {
-        witness("SELECT rowid, " + Quoted(columns[0]) + " FROM ACCAlarmCache INDEXED BY \"" + index + "\" ORDER BY " +
-                    Quoted(columns[0]),
-                true);
+        witness(std::string("SELECT rowid, Guid FROM ACCAlarmCache INDEXED BY \"") + index + "\" ORDER BY Guid", true);
     }
     // Where every witness fails part-way, rows may lie beyond all that they name.
-    counted = whole;
+    tally.counted = whole;
 
     // The rowids between those named: the narrowest gaps first, as far as the file could hold rows. The ends of what
     // the host has had bound gaps too.
@@ -367,8 +313,11 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
     std::vector<bool> filled(gaps.size(), false);
     for (const std::size_t gap : gaps) {
-        if (width(gap) > budget)
+        // Rows may lie in a gap that is not tried.
+        if (width(gap) > budget) {
+            tally.counted = false;
             break;
+        }
         budget -= width(gap);
         filled[gap] = true;
     }
@@ -393,7 +342,7 @@ void SalvageReader::Give(bool whole)
     if (!given.emplace(TextIn(event.Guid)).second)
         return;
     ++read;
-    inPart += !whole;
+    tally.inPart += !whole;
     (*taker)(event);
 }
 
@@ -402,7 +351,7 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     bool found = false, guid = false;
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
-        file.Execute(SelectRows(columns) + WhereRow("=", candidate.row), rows);
+        file.Execute(selectRows + WhereRow("=", candidate.row), rows);
         if (!rows.IsEnd()) {
             guid = ReadEvent(rows, event);
             found = true;
@@ -411,16 +360,16 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     if (found && guid)
         return Give();
     if (found) {
-        ++unreadable;
+        ++tally.unreadable;
         return;
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
     // be handed over.
-    std::vector<CSQLite3Recordset> cells(columns.size()); // The texts of each stay until the event is handed over.
+    std::vector<CSQLite3Recordset> cells(OurColumns().size()); // The texts of each stay until the event is handed over.
     const auto alone = [&](int column) {
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
         const auto failure = Damage([&] {
-            file.Execute("SELECT " + Selected(columns, static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
+            file.Execute("SELECT " + Selected(static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
                              WhereRow("=", candidate.row),
                          rows);
         });
@@ -428,19 +377,22 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     };
     if (failed && ReadColumns(event, alone))
         return Give(false);
-    // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. Between the
-    // named rows, a rowid that fails may or may not have been a row.
+    // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. So is a
+    // rowid between named rows: this library's file has no gaps.
     if (candidate.witness == Witness::Named)
         missing.push_back(candidate.row);
     else if (candidate.witness == Witness::Between)
-        counted = counted && !failed;
+        ++tally.unreadable;
 }
 
 std::string SalvageReader::Unread() const
 {
-    return (counted ? std::to_string(unreadable) : std::string("an unknown number of")) +
+    // Where the witnesses do not prove the count, it is the least that they prove.
+    return (tally.counted          ? std::to_string(tally.unreadable)
+            : tally.unreadable > 0 ? "at least " + std::to_string(tally.unreadable)
+                                   : std::string("an unknown number of")) +
            " cached events in it could not be read" +
-           (inPart == 0 ? "" : ", and " + std::to_string(inPart) + " only in part");
+           (tally.inPart == 0 ? "" : ", and " + std::to_string(tally.inPart) + " only in part");
 }
 
 } // namespace pel
