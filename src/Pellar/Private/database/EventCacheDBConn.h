@@ -29,7 +29,7 @@ public:
     /// Where the copy of a damaged file is made before it takes the file's place.
     static constexpr const char* kCopy = ".salvaged";
 
-    /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
+    /// Where earlier versions of this library copied a damaged file for a reader; a copy that a stop left is removed.
     static constexpr const char* kView = ".reading";
 
     /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared
