@@ -16,6 +16,9 @@ namespace {
 
 using Tabulix::CSQLite3Recordset;
 
+// Of so many rowids that an index names and the table does not, the `Guid` is kept.
+constexpr std::size_t kNamedAtMost = 1 << 16;
+
 // Between the rows that witnesses name, rowids are tried as far as the file could hold rows; a row of ours takes no
 // less than this of a page: its cell pointer, its lengths, its rowid and the header of its thirteen values.
 constexpr std::uint64_t kLeastRowBytes = 16;
@@ -131,7 +134,7 @@ std::string InsertEvent()
     return "INSERT INTO ACCAlarmCache (" + names + ") VALUES (" + values + ')';
 }
 
-bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event, bool logRefusal)
 {
     int parameter = 0;
     VisitColumns(event, [&](const char*, const char*, const auto& field) {
@@ -145,10 +148,15 @@ bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
         else
             statement.Bind(++parameter, std::int64_t{field});
     });
+    return Inserted(statement, logRefusal);
+}
+
+bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal)
+{
     const auto error = CEventCacheDBConn::Attempt([&] { statement.Execute(); });
     if (error && !error->IsConstraint())
         throw *error;
-    if (error)
+    if (error && logRefusal)
         CEventCacheDBConn::LogError(*error);
     return !error;
 }
@@ -180,7 +188,7 @@ bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
 
 SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(std::move(path)), had(had) {}
 
-void SalvageReader::Run(const Take& take)
+void SalvageReader::Run(RowSink& rows)
 {
     const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
     // The file is read through the first page that this library writes, whatever its own holds: its header and its
@@ -194,20 +202,34 @@ void SalvageReader::Run(const Take& take)
         tally.counted = false;
         return;
     }
-    taker = &take;
+    sink = &rows;
     Scan(Candidates());
-    taker = nullptr;
     for (const std::int64_t row : missing) {
-        const auto guid = named.find(row);
-        tally.unreadable += guid == named.end() || given.count(guid->second) == 0;
+        // Of a row that no index names beside the table's, no `Guid` is kept where too many are named so.
+        if (const auto guid = named.find(row); guid != named.end())
+            tally.unreadable += !sink->Holds(guid->second);
+        else if (named.size() < kNamedAtMost)
+            ++tally.unreadable;
+        else
+            tally.counted = false;
     }
+    sink = nullptr;
 }
 
-void SalvageReader::Scan(const std::vector<Candidate>& candidates)
+void SalvageReader::Scan(const std::vector<Span>& spans)
 {
-    std::size_t next = 0;
-    const auto more = [&] { return next < candidates.size(); };
-    std::vector<std::int64_t> scanned; // The rowids that the scan reached in turn.
+    std::size_t span = 0;
+    std::int64_t at = spans.empty() ? 0 : spans.front().first;
+    const auto more = [&] { return span < spans.size(); };
+    const auto current = [&] { return Candidate{at, spans[span].witness}; };
+    const auto next = [&] {
+        const Candidate candidate = current();
+        if (at == spans[span].last && ++span < spans.size())
+            at = spans[span].first;
+        else if (more())
+            ++at;
+        return candidate;
+    };
     // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
     // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
     // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
@@ -218,21 +240,20 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
         // so is the one at which it fails. A row that it meets out of turn is a row too.
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
-            file.Execute(selectRows + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid",
-                         rows);
+            file.Execute(selectRows + (fromStart ? "" : WhereRow(">=", at)) + " ORDER BY rowid", rows);
             for (; !rows.IsEnd() && more(); rows.Next()) {
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
                     ReadEvent(rows, event);
-                    given.emplace(TextIn(event.Guid));
+                    sink->Hosts(event);
                     hostsRow = row;
                     inHostsRun = row != had->last;
                     continue;
                 }
                 inHostsRun = false;
-                while (more() && candidates[next].row < row)
-                    ReadAlone(candidates[next++]);
-                const bool inTurn = more() && candidates[next].row == row;
+                while (more() && at < row)
+                    ReadAlone(next());
+                const bool inTurn = more() && at == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
                 if (inTurn || !had || hostsRow == had->last || !had->Holds(row)) {
@@ -241,28 +262,60 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                     else
                         tally.unreadable += inTurn;
                 }
-                if (inTurn) {
-                    scanned.push_back(row);
-                    ++next;
-                }
+                if (inTurn)
+                    next();
             }
             while (more())
-                ReadAlone(candidates[next++]);
+                ReadAlone(next());
         });
         inHostsRun = false;
         if (failed && more())
-            ReadAlone(candidates[next++]);
+            ReadAlone(next());
     }
     // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
-    if (disordered) {
-        for (const std::int64_t row : scanned)
+    for (const Span& asked : disordered ? spans : std::vector<Span>()) {
+        for (std::int64_t row = asked.first;; ++row) {
             ReadAlone({row, Witness::Scanned});
+            if (row == asked.last)
+                break;
+        }
     }
 }
 
-std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
+void Rowids::Add(std::int64_t row)
 {
-    std::vector<std::int64_t> rows;
+    const auto next = runs.upper_bound(row);
+    if (next != runs.begin()) {
+        const auto previous = std::prev(next);
+        if (previous->second >= row)
+            return;
+        if (previous->second + 1 == row) {
+            previous->second = row;
+            if (next != runs.end() && next->first - 1 == row) {
+                previous->second = next->second;
+                runs.erase(next);
+            }
+            return;
+        }
+    }
+    if (next != runs.end() && next->first - 1 == row) {
+        const std::int64_t last = next->second;
+        runs.erase(next);
+        runs.emplace(row, last);
+        return;
+    }
+    runs.emplace(row, row);
+}
+
+bool Rowids::Holds(std::int64_t row) const
+{
+    const auto next = runs.upper_bound(row);
+    return next != runs.begin() && std::prev(next)->second >= row;
+}
+
+std::vector<SalvageReader::Span> SalvageReader::Candidates()
+{
+    Rowids table, all;
     bool whole = false;
     // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
     const auto witness = [&](const std::string& query, bool ofIndex) {
@@ -270,9 +323,12 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
             const auto failed = Damage([&] {
                 CSQLite3Recordset found;
                 for (file.Execute(query + order, found); !found.IsEnd(); found.Next()) {
-                    rows.push_back(found.GetInt(0));
-                    if (ofIndex)
-                        named.emplace(rows.back(), found.GetString(1));
+                    const std::int64_t row = found.GetInt(0);
+                    all.Add(row);
+                    if (!ofIndex)
+                        table.Add(row);
+                    else if (!table.Holds(row) && named.size() < kNamedAtMost)
+                        named.emplace(row, found.GetString(1));
                 }
             });
             if (!failed) {
@@ -288,62 +344,67 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     // Where every witness fails part-way, rows may lie beyond all that they name.
     tally.counted = whole;
 
-    // The rowids between those named: the narrowest gaps first, as far as the file could hold rows. The ends of what
-    // the host has had bound gaps too.
-    std::vector<std::int64_t> anchors = rows;
-    if (had) {
-        anchors.push_back(had->first);
-        anchors.push_back(had->last);
+    // The runs of named rowids, and the gaps between them: the narrowest first, as far as the file could hold rows.
+    // What the host has had is asked for by no one, and bounds gaps too. Widths are unsigned: rowids may lie anywhere
+    // in their range in a file that someone else wrote.
+    std::vector<Span> runs;
+    std::uint64_t named = 0;
+    for (const auto& [first, last] : all.Runs()) {
+        named += static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) + 1;
+        runs.push_back({first, last, Witness::Named});
     }
-    for (std::vector<std::int64_t>* list : {&rows, &anchors}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
+    if (had)
+        runs.push_back({had->first, had->last, Witness::Scanned});
+    std::sort(runs.begin(), runs.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    std::vector<Span> gaps;
+    for (std::size_t at = 1, reach = 0; at < runs.size(); ++at) {
+        const std::int64_t end = runs[reach].last;
+        if (runs[at].first > end && static_cast<std::uint64_t>(runs[at].first) - static_cast<std::uint64_t>(end) > 1)
+            gaps.push_back({end + 1, runs[at].first - 1, Witness::Between});
+        if (runs[at].last > end)
+            reach = at;
     }
+    const auto width = [](const Span& gap) {
+        return static_cast<std::uint64_t>(gap.last) - static_cast<std::uint64_t>(gap.first) + 1;
+    };
+    std::stable_sort(gaps.begin(), gaps.end(), [&](const Span& a, const Span& b) { return width(a) < width(b); });
     std::error_code error;
     const std::uint64_t room = std::filesystem::file_size(path, error) / kLeastRowBytes;
-    std::uint64_t budget = error || room <= rows.size() ? 0 : room - rows.size();
-    std::vector<std::size_t> gaps(anchors.empty() ? 0 : anchors.size() - 1);
-    std::iota(gaps.begin(), gaps.end(), 0);
-    const auto width = [&](std::size_t gap) {
-        return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1])
-                   ? 0
-                   // Rowids may lie anywhere in their range in a file that someone else wrote: no overflow.
-                   : static_cast<std::uint64_t>(anchors[gap + 1]) - static_cast<std::uint64_t>(anchors[gap]) - 1;
-    };
-    std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
-    std::vector<bool> filled(gaps.size(), false);
-    for (const std::size_t gap : gaps) {
+    std::uint64_t budget = error || room <= named ? 0 : room - named;
+    std::vector<Span> spans;
+    for (const Span& gap : gaps) {
         // Rows may lie in a gap that is not tried.
         if (width(gap) > budget) {
             tally.counted = false;
             break;
         }
         budget -= width(gap);
-        filled[gap] = true;
+        spans.push_back(gap);
     }
-
-    std::vector<Candidate> candidates;
-    for (std::size_t at = 0; at < anchors.size(); ++at) {
-        if (!(had && had->Holds(anchors[at])))
-            candidates.push_back({anchors[at], std::binary_search(rows.begin(), rows.end(), anchors[at])
-                                                   ? Witness::Named
-                                                   : Witness::Between});
-        if (at < filled.size() && filled[at] && width(at) > 0) {
-            for (std::int64_t row = anchors[at] + 1; row < anchors[at + 1]; ++row)
-                candidates.push_back({row, Witness::Between});
+    // Named runs, less the rowids that the host has had.
+    for (const Span& run : runs) {
+        if (run.witness != Witness::Named)
+            continue;
+        if (!had || run.last < had->first || run.first > had->last) {
+            spans.push_back(run);
+            continue;
         }
+        if (run.first < had->first)
+            spans.push_back({run.first, had->first - 1, Witness::Named});
+        if (run.last > had->last)
+            spans.push_back({had->last + 1, run.last, Witness::Named});
     }
-    return candidates;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    return spans;
 }
 
 void SalvageReader::Give(bool whole)
 {
     // A row that two routes reach is handed over once.
-    if (!given.emplace(TextIn(event.Guid)).second)
+    if (!sink->Take(event))
         return;
     ++read;
     tally.inPart += !whole;
-    (*taker)(event);
 }
 
 void SalvageReader::ReadAlone(const Candidate& candidate)

@@ -5,11 +5,10 @@
 #include <Tabulix/SQLite3.h>
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace pel {
@@ -72,7 +71,10 @@ std::string CreateTable();
 /// Inserts one event, with its parameters bound from `VisitColumns`. A row that fails on its own, such as one whose
 /// `Guid` is stored already, is logged and skipped: then it returns false. Any other failure is thrown.
 std::string InsertEvent();
-bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event);
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event, bool logRefusal = true);
+
+/// Runs an insert whose parameters are bound: false, and logged where asked, for a row that its table refuses.
+bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal);
 
 /// The schema of a file, its texts and root pages, as one text.
 std::string SchemaOf(Tabulix::CSQLite3Conn& connection);
@@ -93,6 +95,32 @@ std::string SelectRows();
 /// gone. False for a row that is no event of ours: one without a `Guid`, or one shorter than this library writes.
 bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 
+/// Where the rows that a reader reaches go. It knows which `Guid`s it holds, so that a row that two routes reach, or
+/// one that the host has had, goes once.
+class RowSink {
+public:
+    /// Takes a row; false where one of its `Guid` has been taken already or is the host's.
+    virtual bool Take(CachedEvent& event) = 0;
+    /// Notes a row that the host has had.
+    virtual void Hosts(const CachedEvent& event) = 0;
+    /// Whether a row of this `Guid` has been taken or is the host's.
+    virtual bool Holds(const std::string& guid) = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
+/// Rowids as runs of consecutive ones, so that the rowids of a file take memory for its gaps only.
+class Rowids {
+public:
+    void Add(std::int64_t row);
+    bool Holds(std::int64_t row) const;
+    const std::map<std::int64_t, std::int64_t>& Runs() const { return runs; }
+
+private:
+    std::map<std::int64_t, std::int64_t> runs; ///< The first rowid of each run, and its last.
+};
+
 /// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing. It asks for each
 /// rowid that any witness names (the table and both indexes, each read from both of its ends for as far as it can be
 /// read), and for those between them as far as the file's size could hold rows; rowids of 0 or less are rowids like
@@ -102,14 +130,12 @@ bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 /// time. No witness is believed complete.
 class SalvageReader {
 public:
-    using Take = std::function<void(CachedEvent& event)>;
-
     /// Reads the rows of the file at `path` but those that the host has had.
     SalvageReader(std::string path, std::optional<Had> had);
 
-    /// Hands every row that can be read to `take`, once and in rowid order, but where damage has moved it. Throws a
-    /// lock or another transient failure, after which nothing can be said of the file, and whatever `take` throws.
-    void Run(const Take& take);
+    /// Hands every row that can be read to `rows`, once and in rowid order, but where damage has moved it. Throws a
+    /// lock or another transient failure, after which nothing can be said of the file, and whatever `rows` throws.
+    void Run(RowSink& rows);
 
     /// How many rows were read, whole or in part.
     std::uint64_t Read() const { return read; }
@@ -125,9 +151,14 @@ private:
         std::int64_t row;
         Witness witness;
     };
+    /// The rowids from `first` to `last`, asked for alike.
+    struct Span {
+        std::int64_t first, last;
+        Witness witness;
+    };
 
-    std::vector<Candidate> Candidates();
-    void Scan(const std::vector<Candidate>& candidates);
+    std::vector<Span> Candidates();
+    void Scan(const std::vector<Span>& spans);
     void Give(bool whole = true);
     void ReadAlone(const Candidate& candidate);
 
@@ -136,14 +167,13 @@ private:
     Tabulix::CSQLite3Conn file;
     const std::string selectRows = SelectRows();
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
-    const Take* taker = nullptr;
+    RowSink* sink = nullptr;
 
-    std::unordered_set<std::string> given;               ///< The `Guid` of each row handed over.
-    std::unordered_map<std::int64_t, std::string> named; ///< The `Guid` that an index gives each rowid.
-    std::vector<std::int64_t> missing;                   ///< Named rowids that no route reaches.
-    bool disordered = false;                             ///< Whether a scan has met a row out of turn.
+    /// The `Guid` that an index gives a rowid that the table does not name.
+    std::unordered_map<std::int64_t, std::string> named;
+    std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
+    bool disordered = false;           ///< Whether a scan has met a row out of turn.
     std::uint64_t read = 0;
-
     struct Tally {
         bool counted = true; ///< Whether `unreadable` counts every row that could not be read.
         std::uint64_t unreadable = 0;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace pel {
@@ -49,6 +50,9 @@ std::string Unusable(const Tabulix::CSQlite3Error& error)
 {
     return error.IsDamagedFile() && !error.IsNotADatabase() ? "it is damaged" : error.what();
 }
+
+// A hand-over straight from a damaged file knows so many `Guid`s at most.
+constexpr std::size_t kStraightAtMost = 1 << 16;
 
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
@@ -354,22 +358,39 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
     CEventCacheDBConn::Remove(copy);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    std::uint64_t copied = 0;
+    /// The copy's own unique index knows which `Guid`s it holds. The host's are held as rows of a `Guid` alone, and so
+    /// is each one asked for; they are deleted before the copy is whole.
+    struct Copy final : RowSink {
+        explicit Copy(Tabulix::CSQLite3Conn& target)
+            : insert(target.Prepare(InsertEvent())), guid(target.Prepare("INSERT INTO ACCAlarmCache (Guid) VALUES (?)"))
+        {}
+        bool Take(CachedEvent& event) override { return InsertEvent(insert, event, false); }
+        void Hosts(const CachedEvent& event) override { Holds(std::string(TextIn(event.Guid))); }
+        bool Holds(const std::string& of) override
+        {
+            guid.Bind(1, of);
+            return !Inserted(guid, false);
+        }
+        Tabulix::CSQLite3Statement insert, guid;
+    };
     const auto failure = CEventCacheDBConn::ErrorOf([&] {
         Tabulix::CSQLite3Conn target;
         target.Open(copy, true, "");
         target.Execute(CreateTable());
         target.Begin();
-        Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
-        reader.Run([&](CachedEvent& event) { copied += InsertEvent(insert, event); });
+        {
+            Copy rows(target);
+            reader.Run(rows);
+        }
+        target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
         target.Commit();
     });
     if (failure) {
         CEventCacheDBConn::Remove(copy);
         return " ("s + failure->what() + ')';
     }
-    if (!connection.PutAside(why, std::to_string(copied) + " cached events were copied from it to a new file, and " +
-                                      reader.Unread()))
+    if (!connection.PutAside(why, std::to_string(reader.Read()) +
+                                      " cached events were copied from it to a new file, and " + reader.Unread()))
         return " (the copy could not take its place)";
     return {};
 }
@@ -405,8 +426,33 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         return;
     // Where no copy can be made, what can be read but the rows that the host has had is handed over straight from the
     // file, which stays.
+    // What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two routes reach may come
+    // twice, but none is lost.
+    struct Straight final : RowSink {
+        explicit Straight(const Receiver& receive) : receive(receive) {}
+        bool Take(CachedEvent& event) override
+        {
+            if (!Note(event))
+                return false;
+            receive(event, event.extra);
+            return true;
+        }
+        void Hosts(const CachedEvent& event) override { Note(event); }
+        bool Holds(const std::string& guid) override { return seen.count(guid) != 0; }
+        bool Note(const CachedEvent& event)
+        {
+            const std::string guid(TextIn(event.Guid));
+            if (seen.count(guid) != 0)
+                return false;
+            if (seen.size() < kStraightAtMost)
+                seen.insert(guid);
+            return true;
+        }
+        const Receiver& receive;
+        std::unordered_set<std::string> seen;
+    } rows(receive);
     SalvageReader reader(CEventCacheDBConn::Path(), had);
-    CEventCacheDBConn::ErrorOf([&] { reader.Run(hand); });
+    CEventCacheDBConn::ErrorOf([&] { reader.Run(rows); });
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s; %s cached events were handed over from it as they could be "
                "read, and %s; it stays as %s, and they will come again at the next replay",
