@@ -1278,16 +1278,18 @@ std::vector<Damage> Damages()
     const auto header = [&](std::streamoff offset, std::string bytes) {
         return [=] { Overwrite(CacheFile(), offset, bytes); };
     };
-    const auto differs = [&](std::string name, std::streamoff offset, std::string bytes, const std::string& field) {
-        return Damage{std::move(name),
-                      leave,
-                      header(offset, std::move(bytes)),
-                      only(Kept("its header gives another " + field + " than this library writes",
-                                std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
-                                                        "cached events in it could not be read")),
-                      {aside},
-                      true,
-                      true};
+    // Where the header differs first from what this library writes.
+    const auto differs = [&](std::string name, std::streamoff offset, std::string bytes, int at) {
+        return Damage{
+            std::move(name),
+            leave,
+            header(offset, std::move(bytes)),
+            only(Kept("its header differs at byte " + std::to_string(at) + " from the one that this library writes",
+                      std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                              "cached events in it could not be read")),
+            {aside},
+            true,
+            true};
     };
     // The first page is the library's own: a fault confined to it costs no row.
     const auto firstPage = [&](std::string name, std::function<void()> change, const std::string& reason) {
@@ -1354,7 +1356,7 @@ std::vector<Damage> Damages()
         {"MarkedByte60", leave, header(60, "\x01"), nothing},
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
-        differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        differs("ReadOnlyFormat", 18, "\x03", 18),
         // A write of page 1 that the disk lost leaves an older, smaller page count; the pages past it are read.
         {"StalePageCount",
          leave,
@@ -1383,7 +1385,7 @@ std::vector<Damage> Damages()
              wait(nullptr);
          },
          only(
-             Kept("its header gives another write version than this library writes",
+             Kept("its header differs at byte 18 from the one that this library writes",
                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside, aside + "-shm", aside + "-wal"}},
         // An empty file that another program has only locked has a header of its own, and is no damaged file.
@@ -1402,7 +1404,7 @@ std::vector<Damage> Damages()
              std::ofstream(Aside()) << "a file put aside before";
          },
          header(18, "\x03"),
-         only(Kept("its header gives another write version than this library writes",
+         only(Kept("its header differs at byte 18 from the one that this library writes",
                    "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read",
                    aside + ".2")),
          {aside, aside + ".2"}},
@@ -1473,9 +1475,9 @@ std::vector<Damage> Damages()
          {aside},
          true,
          true},
-        differs("OtherTextEncoding", 59, "\x02", "text encoding"),
+        differs("OtherTextEncoding", 59, "\x02", 59),
         firstPage("OtherReadVersion", header(19, "\x03"), "file is not a database"),
-        differs("OtherPageSizeInTheHeader", 16, "\x08", "page size"),
+        differs("OtherPageSizeInTheHeader", 16, "\x08", 16),
         firstPage("OtherPayloadFraction", header(21, "\x41"), "file is not a database"),
         firstPage("FirstPageZeroed", header(0, std::string(4096, '\0')), "file is not a database"),
         firstPage("CreateTextThatDoesNotParse", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCache((uid"),
@@ -1484,7 +1486,7 @@ std::vector<Damage> Damages()
                   "its schema is not the one that this library writes"),
         firstPage("CreateTextOfAnotherTable", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCachf(Guid"),
                   "it is damaged"),
-        differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
+        differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), 55),
         // A file whose every page has another size is read as this library writes its files: it is no file of ours,
         // and is put aside unread.
         {"OtherPageSize",
@@ -1495,12 +1497,13 @@ std::vector<Damage> Damages()
          },
          {},
          [](std::size_t) {
-             return ElementsAre(StartsWith("ERROR Event cache: Failed to use the cache file, since its header gives "
-                                           "another page size than this library writes; 0 cached events were copied"));
+             return ElementsAre(
+                 StartsWith("ERROR Event cache: Failed to use the cache file, since its header "
+                            "differs at byte 16 from the one that this library writes; 0 cached events were copied"));
          },
          {aside},
          false},
-        differs("UnsupportedFormat", 47, "\x05", "schema format"),
+        differs("UnsupportedFormat", 47, "\x05", 47),
         // Only a regular file of ours under one name is used as the file or its journal.
         {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
          only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is "

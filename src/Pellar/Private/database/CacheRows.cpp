@@ -284,27 +284,18 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
 
 void Rowids::Add(std::int64_t row)
 {
-    const auto next = runs.upper_bound(row);
-    if (next != runs.begin()) {
-        const auto previous = std::prev(next);
-        if (previous->second >= row)
-            return;
-        if (previous->second + 1 == row) {
-            previous->second = row;
-            if (next != runs.end() && next->first - 1 == row) {
-                previous->second = next->second;
-                runs.erase(next);
-            }
-            return;
-        }
-    }
-    if (next != runs.end() && next->first - 1 == row) {
-        const std::int64_t last = next->second;
-        runs.erase(next);
-        runs.emplace(row, last);
+    auto next = runs.upper_bound(row);
+    if (next != runs.begin() && std::prev(next)->second >= row)
         return;
+    std::int64_t last = row;
+    if (next != runs.end() && next->first - 1 == row) {
+        last = next->second;
+        next = runs.erase(next);
     }
-    runs.emplace(row, row);
+    if (next != runs.begin() && std::prev(next)->second + 1 == row)
+        std::prev(next)->second = last;
+    else
+        runs.emplace_hint(next, row, last);
 }
 
 bool Rowids::Holds(std::int64_t row) const

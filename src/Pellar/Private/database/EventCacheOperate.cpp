@@ -5,6 +5,7 @@
 #include <Pellar/Private/database/CacheRows.h>
 #include <Pellar/Private/database/EventCacheDBConn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -25,25 +26,9 @@ using Tabulix::CSQLite3Recordset;
 constexpr const char* kCountTables =
     "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
 
-/// A field of a SQLite file's header, big-endian, that this library writes as its first page gives it.
-struct HeaderField {
-    const char* name;
-    std::size_t offset, width;
-};
-
-constexpr HeaderField kHeaderFields[] = {
-    {"page size", 16, 2},
-    {"write version", 18, 1},
-    {"read version", 19, 1},
-    {"reserved bytes of a page", 20, 1},
-    {"largest payload fraction", 21, 1},
-    {"smallest payload fraction", 22, 1},
-    {"leaf payload fraction", 23, 1},
-    {"schema format", 44, 4},
-    {"largest root page of auto-vacuum", 52, 4},
-    {"text encoding", 56, 4},
-    {"incremental vacuum", 64, 4},
-};
+// The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
+// of a host, say nothing of how the file is read.
+constexpr std::pair<std::size_t, std::size_t> kChanging[] = {{24, 44}, {60, 64}, {68, 72}, {92, 100}};
 
 /// What a failure says of the file, as the end of a sentence.
 std::string Unusable(const Tabulix::CSQlite3Error& error)
@@ -58,7 +43,7 @@ constexpr std::size_t kStraightAtMost = 1 << 16;
 constexpr std::chrono::seconds kForgetEvery{1};
 
 /// The number in the first column of the query's first row; none where it gives no row.
-std::optional<std::int64_t> FirstBigEndian(Tabulix::CSQLite3Conn& connection, const std::string& query)
+std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
     CSQLite3Recordset rows;
     connection.Execute(query, rows);
@@ -91,11 +76,13 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& 
         return "its header is cut short";
     // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
     // schema the format 0.
-    if (BigEndian(header, 44, 4) == 0 && FirstBigEndian(connection, "SELECT count(*) FROM sqlite_master") == 0)
+    if (BigEndian(header, 44, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
         return {};
-    for (const HeaderField& field : kHeaderFields) {
-        if (BigEndian(header, field.offset, field.width) != BigEndian(ours.data(), field.offset, field.width))
-            return "its header gives another " + std::string(field.name) + " than this library writes";
+    for (std::size_t at = 0; at < sizeof header; ++at) {
+        if (header[at] != ours[at] && std::none_of(std::begin(kChanging), std::end(kChanging), [&](const auto& range) {
+                return range.first <= at && at < range.second;
+            }))
+            return "its header differs at byte " + std::to_string(at) + " from the one that this library writes";
     }
     if (BigEndian(header, kChangeCounter, 4) != BigEndian(header, kValidFor, 4) ||
         BigEndian(header, 28, 4) * ours.size() != size)
@@ -151,20 +138,19 @@ private:
     bool Witnessed()
     {
         const std::string ends = "SELECT rowid FROM ACCAlarmCache ORDER BY rowid";
-        lowest = FirstBigEndian(connection, ends + " LIMIT 1");
-        highest = FirstBigEndian(connection, ends + " DESC LIMIT 1");
+        lowest = FirstNumber(connection, ends + " LIMIT 1");
+        highest = FirstNumber(connection, ends + " DESC LIMIT 1");
         const std::uint64_t held =
             lowest && highest ? static_cast<std::uint64_t>(*highest) - static_cast<std::uint64_t>(*lowest) + 1 : 0;
         for (const char* index : kIndexes) {
             const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
             // Counted without reading a row; each end is looked up by its `Guid`.
-            const auto named =
-                static_cast<std::uint64_t>(FirstBigEndian(connection, "SELECT count(*)" + by).value_or(0));
+            const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by).value_or(0));
             const auto names = [&](std::int64_t row) {
-                return FirstBigEndian(connection, "SELECT count(*)" + by +
-                                                      " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
-                                                      "rowid = " +
-                                                      std::to_string(row) + ") AND rowid = " + std::to_string(row));
+                return FirstNumber(connection, "SELECT count(*)" + by +
+                                                   " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
+                                                   "rowid = " +
+                                                   std::to_string(row) + ") AND rowid = " + std::to_string(row));
             };
             if (named != held) {
                 damage = "its index " + std::string(index) + " names " + std::to_string(named) +
@@ -261,7 +247,7 @@ CEventCacheOperate::State CEventCacheOperate::Open()
         if (!why.empty())
             return;
         // A file without the table is given it; a failure leaves the transaction open, and the connection is closed.
-        if (FirstBigEndian(connection, kCountTables) > 0)
+        if (FirstNumber(connection, kCountTables) > 0)
             PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         else
             connection.Execute(CreateTable());
