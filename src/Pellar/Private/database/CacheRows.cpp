@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -199,7 +197,7 @@ void SalvageReader::Run(RowSink& rows)
         file.Execute("PRAGMA writable_schema = ON");
     });
     if (unopened) {
-        tally.counted = false;
+        counted = false;
         return;
     }
     sink = &rows;
@@ -207,11 +205,11 @@ void SalvageReader::Run(RowSink& rows)
     for (const std::int64_t row : missing) {
         // Of a row that no index names beside the table's, no `Guid` is kept where too many are named so.
         if (const auto guid = named.find(row); guid != named.end())
-            tally.unreadable += !sink->Holds(guid->second);
+            unreadable += sink->Note(guid->second);
         else if (named.size() < kNamedAtMost)
-            ++tally.unreadable;
+            ++unreadable;
         else
-            tally.counted = false;
+            counted = false;
     }
     sink = nullptr;
 }
@@ -221,14 +219,15 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
     std::size_t span = 0;
     std::int64_t at = spans.empty() ? 0 : spans.front().first;
     const auto more = [&] { return span < spans.size(); };
-    const auto current = [&] { return Candidate{at, spans[span].witness}; };
-    const auto next = [&] {
-        const Candidate candidate = current();
+    const auto advance = [&] {
         if (at == spans[span].last && ++span < spans.size())
             at = spans[span].first;
         else if (more())
             ++at;
-        return candidate;
+    };
+    const auto next = [&] {
+        ReadAlone(at, spans[span].witness);
+        advance();
     };
     // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
     // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
@@ -245,14 +244,14 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
                     ReadEvent(rows, event);
-                    sink->Hosts(event);
+                    sink->Note(std::string(TextIn(event.Guid)));
                     hostsRow = row;
                     inHostsRun = row != had->last;
                     continue;
                 }
                 inHostsRun = false;
                 while (more() && at < row)
-                    ReadAlone(next());
+                    next();
                 const bool inTurn = more() && at == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
@@ -260,22 +259,22 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
                     if (ReadEvent(rows, event))
                         Give();
                     else
-                        tally.unreadable += inTurn;
+                        unreadable += inTurn;
                 }
                 if (inTurn)
-                    next();
+                    advance();
             }
             while (more())
-                ReadAlone(next());
+                next();
         });
         inHostsRun = false;
         if (failed && more())
-            ReadAlone(next());
+            next();
     }
     // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
     for (const Span& asked : disordered ? spans : std::vector<Span>()) {
         for (std::int64_t row = asked.first;; ++row) {
-            ReadAlone({row, Witness::Scanned});
+            ReadAlone(row, Witness::Scanned);
             if (row == asked.last)
                 break;
         }
@@ -333,7 +332,7 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
         witness(std::string("SELECT rowid, Guid FROM ACCAlarmCache INDEXED BY \"") + index + "\" ORDER BY Guid", true);
     }
     // Where every witness fails part-way, rows may lie beyond all that they name.
-    tally.counted = whole;
+    counted = whole;
 
     // The runs of named rowids, and the gaps between them: the narrowest first, as far as the file could hold rows.
     // What the host has had is asked for by no one, and bounds gaps too. Widths are unsigned: rowids may lie anywhere
@@ -366,7 +365,7 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
     for (const Span& gap : gaps) {
         // Rows may lie in a gap that is not tried.
         if (width(gap) > budget) {
-            tally.counted = false;
+            counted = false;
             break;
         }
         budget -= width(gap);
@@ -395,15 +394,15 @@ void SalvageReader::Give(bool whole)
     if (!sink->Take(event))
         return;
     ++read;
-    tally.inPart += !whole;
+    inPart += !whole;
 }
 
-void SalvageReader::ReadAlone(const Candidate& candidate)
+void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
 {
     bool found = false, guid = false;
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
-        file.Execute(selectRows + WhereRow("=", candidate.row), rows);
+        file.Execute(selectRows + WhereRow("=", row), rows);
         if (!rows.IsEnd()) {
             guid = ReadEvent(rows, event);
             found = true;
@@ -412,7 +411,7 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     if (found && guid)
         return Give();
     if (found) {
-        ++tally.unreadable;
+        ++unreadable;
         return;
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
@@ -422,7 +421,7 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
         const auto failure = Damage([&] {
             file.Execute("SELECT " + Selected(static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
-                             WhereRow("=", candidate.row),
+                             WhereRow("=", row),
                          rows);
         });
         return Cell{failure || rows.IsEnd() ? nullptr : &rows, 0};
@@ -431,20 +430,20 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
         return Give(false);
     // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. So is a
     // rowid between named rows: this library's file has no gaps.
-    if (candidate.witness == Witness::Named)
-        missing.push_back(candidate.row);
-    else if (candidate.witness == Witness::Between)
-        ++tally.unreadable;
+    if (witness == Witness::Named)
+        missing.push_back(row);
+    else if (witness == Witness::Between)
+        ++unreadable;
 }
 
 std::string SalvageReader::Unread() const
 {
     // Where the witnesses do not prove the count, it is the least that they prove.
-    return (tally.counted          ? std::to_string(tally.unreadable)
-            : tally.unreadable > 0 ? "at least " + std::to_string(tally.unreadable)
-                                   : std::string("an unknown number of")) +
+    return (counted          ? std::to_string(unreadable)
+            : unreadable > 0 ? "at least " + std::to_string(unreadable)
+                             : std::string("an unknown number of")) +
            " cached events in it could not be read" +
-           (tally.inPart == 0 ? "" : ", and " + std::to_string(tally.inPart) + " only in part");
+           (inPart == 0 ? "" : ", and " + std::to_string(inPart) + " only in part");
 }
 
 } // namespace pel

@@ -99,12 +99,10 @@ bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 /// one that the host has had, goes once.
 class RowSink {
 public:
-    /// Takes a row; false where one of its `Guid` has been taken already or is the host's.
+    /// Takes a row; false where one of its `Guid` is held already.
     virtual bool Take(CachedEvent& event) = 0;
-    /// Notes a row that the host has had.
-    virtual void Hosts(const CachedEvent& event) = 0;
-    /// Whether a row of this `Guid` has been taken or is the host's.
-    virtual bool Holds(const std::string& guid) = 0;
+    /// Holds a `Guid` that the host has had or a witness names; false where it is held already.
+    virtual bool Note(const std::string& guid) = 0;
 
 protected:
     ~RowSink() = default;
@@ -147,10 +145,6 @@ public:
 private:
     /// Why a rowid is asked for: a witness names it, it lies between such rows, or a scan has reached it already.
     enum class Witness { Named, Between, Scanned };
-    struct Candidate {
-        std::int64_t row;
-        Witness witness;
-    };
     /// The rowids from `first` to `last`, asked for alike.
     struct Span {
         std::int64_t first, last;
@@ -160,7 +154,7 @@ private:
     std::vector<Span> Candidates();
     void Scan(const std::vector<Span>& spans);
     void Give(bool whole = true);
-    void ReadAlone(const Candidate& candidate);
+    void ReadAlone(std::int64_t row, Witness witness);
 
     const std::string path;
     const std::optional<Had> had;
@@ -173,12 +167,9 @@ private:
     std::unordered_map<std::int64_t, std::string> named;
     std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
     bool disordered = false;           ///< Whether a scan has met a row out of turn.
-    std::uint64_t read = 0;
-    struct Tally {
-        bool counted = true; ///< Whether `unreadable` counts every row that could not be read.
-        std::uint64_t unreadable = 0;
-        std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.
-    } tally;
+    bool counted = true;               ///< Whether `unreadable` counts every row that could not be read.
+    std::uint64_t read = 0, unreadable = 0;
+    std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.
 };
 
 } // namespace pel

@@ -351,11 +351,10 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
             : insert(target.Prepare(InsertEvent())), guid(target.Prepare("INSERT INTO ACCAlarmCache (Guid) VALUES (?)"))
         {}
         bool Take(CachedEvent& event) override { return InsertEvent(insert, event, false); }
-        void Hosts(const CachedEvent& event) override { Holds(std::string(TextIn(event.Guid))); }
-        bool Holds(const std::string& of) override
+        bool Note(const std::string& of) override
         {
             guid.Bind(1, of);
-            return !Inserted(guid, false);
+            return Inserted(guid, false);
         }
         Tabulix::CSQLite3Statement insert, guid;
     };
@@ -418,21 +417,14 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         explicit Straight(const Receiver& receive) : receive(receive) {}
         bool Take(CachedEvent& event) override
         {
-            if (!Note(event))
-                return false;
-            receive(event, event.extra);
-            return true;
+            const bool fresh = Note(std::string(TextIn(event.Guid)));
+            if (fresh)
+                receive(event, event.extra);
+            return fresh;
         }
-        void Hosts(const CachedEvent& event) override { Note(event); }
-        bool Holds(const std::string& guid) override { return seen.count(guid) != 0; }
-        bool Note(const CachedEvent& event)
+        bool Note(const std::string& guid) override
         {
-            const std::string guid(TextIn(event.Guid));
-            if (seen.count(guid) != 0)
-                return false;
-            if (seen.size() < kStraightAtMost)
-                seen.insert(guid);
-            return true;
+            return seen.count(guid) == 0 && (seen.size() >= kStraightAtMost || seen.insert(guid).second);
         }
         const Receiver& receive;
         std::unordered_set<std::string> seen;
