@@ -49,18 +49,6 @@ struct Finally {
 template <class End>
 Finally(End) -> Finally<End>;
 
-/// The page count of a SQLite file's header holds while the change counter and the number at `kValidFor` agree.
-inline constexpr std::size_t kChangeCounter = 24, kValidFor = 92;
-
-/// The big-endian number at a place of a SQLite file's header.
-inline std::uintmax_t BigEndian(const char* bytes, std::size_t offset, std::size_t width)
-{
-    std::uintmax_t value = 0;
-    for (std::size_t at = offset; at < offset + width; ++at)
-        value = value << 8 | static_cast<unsigned char>(bytes[at]);
-    return value;
-}
-
 /// The names of the columns that this library writes, in order.
 Names OurColumns();
 

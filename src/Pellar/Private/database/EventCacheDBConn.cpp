@@ -161,7 +161,6 @@ void ClearPlaceOf(const char* what, const std::string& path)
 void CEventCacheDBConn::PreparePlace()
 {
     const std::string path = Path(), copy = Path(kCopy);
-    Remove(Path(kView));
     ClearPlaceOf("copy", copy);
     if (Examine(copy).place == Place::Ours) {
         // The copy is renamed only once it is whole, and after the damaged file has gone aside.
@@ -195,7 +194,7 @@ bool CEventCacheDBConn::CreateDataBase()
     PreparePlace();
     const std::string path = Path();
     CreateForOwner(path);
-    const auto error = ErrorOf([&] { Open(path, true, ""); });
+    const auto error = Attempt([&] { Open(path, true, ""); }, true);
     identity = IdentityOf(path);
     if (error)
         LogUnopened(*error);

@@ -29,9 +29,6 @@ public:
     /// Where the copy of a damaged file is made before it takes the file's place.
     static constexpr const char* kCopy = ".salvaged";
 
-    /// Where earlier versions of this library copied a damaged file for a reader; a copy that a stop left is removed.
-    static constexpr const char* kView = ".reading";
-
     /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared
     /// memory of a file in write-ahead mode.
     static constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
@@ -60,24 +57,16 @@ public:
     /// and that its events will then come again.
     void Delete();
 
-    /// Runs `action`. If the database fails it, the error is logged and returned.
+    /// Runs `action`, and returns how the database failed it, with its Fatal line where `logged`.
     template <class Action>
-    static std::optional<Tabulix::CSQlite3Error> ErrorOf(const Action& action)
-    {
-        auto error = Attempt(action);
-        if (error)
-            LogError(*error);
-        return error;
-    }
-
-    /// Runs `action`, and returns how the database failed it, without a log.
-    template <class Action>
-    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action)
+    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action, bool logged = false)
     {
         try {
             action();
             return std::nullopt;
         } catch (const Tabulix::CSQlite3Error& error) {
+            if (logged)
+                LogError(error);
             return error;
         }
     }

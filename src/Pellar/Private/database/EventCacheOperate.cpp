@@ -26,6 +26,15 @@ using Tabulix::CSQLite3Recordset;
 constexpr const char* kCountTables =
     "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
 
+/// The big-endian number at a place of a SQLite file's header.
+std::uintmax_t BigEndian(const char* bytes, std::size_t offset, std::size_t width)
+{
+    std::uintmax_t value = 0;
+    for (std::size_t at = offset; at < offset + width; ++at)
+        value = value << 8 | static_cast<unsigned char>(bytes[at]);
+    return value;
+}
+
 // The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
 // of a host, say nothing of how the file is read.
 constexpr std::pair<std::size_t, std::size_t> kChanging[] = {{24, 44}, {60, 64}, {68, 72}, {92, 100}};
@@ -84,8 +93,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& 
             }))
             return "its header differs at byte " + std::to_string(at) + " from the one that this library writes";
     }
-    if (BigEndian(header, kChangeCounter, 4) != BigEndian(header, kValidFor, 4) ||
-        BigEndian(header, 28, 4) * ours.size() != size)
+    // Its page count holds while the change counter and the number at 92 agree.
+    if (BigEndian(header, 24, 4) != BigEndian(header, 92, 4) || BigEndian(header, 28, 4) * ours.size() != size)
         return "its header gives another length than the file has";
     return {};
 }
@@ -105,12 +114,13 @@ public:
     /// failure that leaves the file as it is for the next replay.
     bool Run()
     {
-        const auto error = CEventCacheDBConn::Attempt([&] {
-            if (Witnessed() && Scan() && last != highest)
-                damage = "its rows end before the last that its indexes name";
-        });
+        const auto error = CEventCacheDBConn::Attempt(
+            [&] {
+                if (Witnessed() && Scan() && last != highest)
+                    damage = "its rows end before the last that its indexes name";
+            },
+            true);
         if (error) {
-            CEventCacheDBConn::LogError(*error);
             if (!error->IsTransient()) {
                 damage = Unusable(*error);
                 return true;
@@ -241,22 +251,25 @@ CEventCacheOperate::State CEventCacheOperate::Open()
     if (!connection.IsOpen() && !connection.CreateDataBase())
         return {Found::Busy};
     std::string why;
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
-        const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
-        why = HeaderDiffers(connection, ours);
-        if (!why.empty())
-            return;
-        // A file without the table is given it; a failure leaves the transaction open, and the connection is closed.
-        if (FirstNumber(connection, kCountTables) > 0)
-            PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
-        else
-            connection.Execute(CreateTable());
-        Tabulix::CSQLite3Conn made;
-        made.Open(":memory:", true, "");
-        made.Execute(CreateTable());
-        if (SchemaOf(connection) != SchemaOf(made))
-            why = "its schema is not the one that this library writes";
-    });
+    const auto error = CEventCacheDBConn::Attempt(
+        [&] {
+            const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
+            why = HeaderDiffers(connection, ours);
+            if (!why.empty())
+                return;
+            // A file without the table is given it; a failure leaves the transaction open, and the connection is
+            // closed.
+            if (FirstNumber(connection, kCountTables) > 0)
+                PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
+            else
+                connection.Execute(CreateTable());
+            Tabulix::CSQLite3Conn made;
+            made.Open(":memory:", true, "");
+            made.Execute(CreateTable());
+            if (SchemaOf(connection) != SchemaOf(made))
+                why = "its schema is not the one that this library writes";
+        },
+        true);
     if (error && error->IsTransient()) {
         if (!error->IsBusy())
             CEventCacheDBConn::LogUnopened(*error);
@@ -294,16 +307,18 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         if (Prepare(std::exchange(damage, {})).found != Found::Ready)
             break;
         bool moved = false;
-        const auto error = CEventCacheDBConn::ErrorOf([&] {
-            connection.Begin();
-            moved = !connection.StillNamed();
-            if (moved)
-                return;
-            Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
-            for (const CachedEvent& event : batch)
-                InsertEvent(statement, event);
-            connection.Commit();
-        });
+        const auto error = CEventCacheDBConn::Attempt(
+            [&] {
+                connection.Begin();
+                moved = !connection.StillNamed();
+                if (moved)
+                    return;
+                Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
+                for (const CachedEvent& event : batch)
+                    InsertEvent(statement, event);
+                connection.Commit();
+            },
+            true);
         if (!error && !moved)
             return true;
         CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
@@ -358,18 +373,20 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
         }
         Tabulix::CSQLite3Statement insert, guid;
     };
-    const auto failure = CEventCacheDBConn::ErrorOf([&] {
-        Tabulix::CSQLite3Conn target;
-        target.Open(copy, true, "");
-        target.Execute(CreateTable());
-        target.Begin();
-        {
-            Copy rows(target);
-            reader.Run(rows);
-        }
-        target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
-        target.Commit();
-    });
+    const auto failure = CEventCacheDBConn::Attempt(
+        [&] {
+            Tabulix::CSQLite3Conn target;
+            target.Open(copy, true, "");
+            target.Execute(CreateTable());
+            target.Begin();
+            {
+                Copy rows(target);
+                reader.Run(rows);
+            }
+            target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
+            target.Commit();
+        },
+        true);
     if (failure) {
         CEventCacheDBConn::Remove(copy);
         return " ("s + failure->what() + ')';
@@ -430,7 +447,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         std::unordered_set<std::string> seen;
     } rows(receive);
     SalvageReader reader(CEventCacheDBConn::Path(), had);
-    CEventCacheDBConn::ErrorOf([&] { reader.Run(rows); });
+    CEventCacheDBConn::Attempt([&] { reader.Run(rows); }, true);
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s; %s cached events were handed over from it as they could be "
                "read, and %s; it stays as %s, and they will come again at the next replay",

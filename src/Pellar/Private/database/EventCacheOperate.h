@@ -14,11 +14,11 @@ namespace pel {
 
 /// The table of cached events. Database failures are logged, never thrown. One thread at a time.
 ///
-/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn or without a `Guid`, an index
-/// that names other rows than the table, a header that does not say what this library writes, a table definition that
-/// names other columns, a file that SQLite refuses), the rows that the host has not had are copied, as far as any route
-/// reaches them, into a new file, which takes the damaged file's place; the damaged file is put aside unchanged, and
-/// the work goes on over the copy. Nothing is ever written into a damaged file.
+/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn or not of ours, an index that
+/// names other rows than the table, a header or a schema other than this library writes, a file that SQLite refuses),
+/// the rows that the host has not had are copied, as far as any route reaches them, into a new file, which takes the
+/// damaged file's place; the damaged file is put aside unchanged, and the work goes on over the copy. Nothing is ever
+/// written into a damaged file.
 class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
 public:
     using Receiver = std::function<void(VXR::struVxrEventInfo& event, const HeldText& extra)>;
