@@ -194,7 +194,7 @@ bool CEventCacheDBConn::CreateDataBase()
     PreparePlace();
     const std::string path = Path();
     CreateForOwner(path);
-    const auto error = Attempt([&] { Open(path, true, ""); }, true);
+    const auto error = Attempt(true, [&] { Open(path, true, ""); });
     identity = IdentityOf(path);
     if (error)
         LogUnopened(*error);

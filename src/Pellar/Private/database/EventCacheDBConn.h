@@ -59,7 +59,7 @@ public:
 
     /// Runs `action`, and returns how the database failed it, with its Fatal line where `logged`.
     template <class Action>
-    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action, bool logged = false)
+    static std::optional<Tabulix::CSQlite3Error> Attempt(bool logged, const Action& action)
     {
         try {
             action();
@@ -69,6 +69,11 @@ public:
                 LogError(error);
             return error;
         }
+    }
+    template <class Action>
+    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action)
+    {
+        return Attempt(false, action);
     }
 
     /// The Fatal line of a failed statement.

@@ -114,12 +114,10 @@ public:
     /// failure that leaves the file as it is for the next replay.
     bool Run()
     {
-        const auto error = CEventCacheDBConn::Attempt(
-            [&] {
-                if (Witnessed() && Scan() && last != highest)
-                    damage = "its rows end before the last that its indexes name";
-            },
-            true);
+        const auto error = CEventCacheDBConn::Attempt(true, [&] {
+            if (Witnessed() && Scan() && last != highest)
+                damage = "its rows end before the last that its indexes name";
+        });
         if (error) {
             if (!error->IsTransient()) {
                 damage = Unusable(*error);
@@ -251,25 +249,23 @@ CEventCacheOperate::State CEventCacheOperate::Open()
     if (!connection.IsOpen() && !connection.CreateDataBase())
         return {Found::Busy};
     std::string why;
-    const auto error = CEventCacheDBConn::Attempt(
-        [&] {
-            const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
-            why = HeaderDiffers(connection, ours);
-            if (!why.empty())
-                return;
-            // A file without the table is given it; a failure leaves the transaction open, and the connection is
-            // closed.
-            if (FirstNumber(connection, kCountTables) > 0)
-                PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
-            else
-                connection.Execute(CreateTable());
-            Tabulix::CSQLite3Conn made;
-            made.Open(":memory:", true, "");
-            made.Execute(CreateTable());
-            if (SchemaOf(connection) != SchemaOf(made))
-                why = "its schema is not the one that this library writes";
-        },
-        true);
+    const auto error = CEventCacheDBConn::Attempt(true, [&] {
+        const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
+        why = HeaderDiffers(connection, ours);
+        if (!why.empty())
+            return;
+        // A file without the table is given it; a failure leaves the transaction open, and the connection is
+        // closed.
+        if (FirstNumber(connection, kCountTables) > 0)
+            PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
+        else
+            connection.Execute(CreateTable());
+        Tabulix::CSQLite3Conn made;
+        made.Open(":memory:", true, "");
+        made.Execute(CreateTable());
+        if (SchemaOf(connection) != SchemaOf(made))
+            why = "its schema is not the one that this library writes";
+    });
     if (error && error->IsTransient()) {
         if (!error->IsBusy())
             CEventCacheDBConn::LogUnopened(*error);
@@ -307,18 +303,16 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         if (Prepare(std::exchange(damage, {})).found != Found::Ready)
             break;
         bool moved = false;
-        const auto error = CEventCacheDBConn::Attempt(
-            [&] {
-                connection.Begin();
-                moved = !connection.StillNamed();
-                if (moved)
-                    return;
-                Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
-                for (const CachedEvent& event : batch)
-                    InsertEvent(statement, event);
-                connection.Commit();
-            },
-            true);
+        const auto error = CEventCacheDBConn::Attempt(true, [&] {
+            connection.Begin();
+            moved = !connection.StillNamed();
+            if (moved)
+                return;
+            Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
+            for (const CachedEvent& event : batch)
+                InsertEvent(statement, event);
+            connection.Commit();
+        });
         if (!error && !moved)
             return true;
         CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
@@ -373,20 +367,18 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
         }
         Tabulix::CSQLite3Statement insert, guid;
     };
-    const auto failure = CEventCacheDBConn::Attempt(
-        [&] {
-            Tabulix::CSQLite3Conn target;
-            target.Open(copy, true, "");
-            target.Execute(CreateTable());
-            target.Begin();
-            {
-                Copy rows(target);
-                reader.Run(rows);
-            }
-            target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
-            target.Commit();
-        },
-        true);
+    const auto failure = CEventCacheDBConn::Attempt(true, [&] {
+        Tabulix::CSQLite3Conn target;
+        target.Open(copy, true, "");
+        target.Execute(CreateTable());
+        target.Begin();
+        {
+            Copy rows(target);
+            reader.Run(rows);
+        }
+        target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
+        target.Commit();
+    });
     if (failure) {
         CEventCacheDBConn::Remove(copy);
         return " ("s + failure->what() + ')';
@@ -447,7 +439,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
         std::unordered_set<std::string> seen;
     } rows(receive);
     SalvageReader reader(CEventCacheDBConn::Path(), had);
-    CEventCacheDBConn::Attempt([&] { reader.Run(rows); }, true);
+    CEventCacheDBConn::Attempt(true, [&] { reader.Run(rows); });
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s; %s cached events were handed over from it as they could be "
                "read, and %s; it stays as %s, and they will come again at the next replay",
