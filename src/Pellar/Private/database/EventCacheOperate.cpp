@@ -419,9 +419,8 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     if (state.found == Found::Busy)
         return;
     // Where no copy can be made, what can be read but the rows that the host has had is handed over straight from the
-    // file, which stays.
-    // What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two routes reach may come
-    // twice, but none is lost.
+    // file, which stays. What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two
+    // routes reach may come twice, but none is lost.
     struct Straight final : RowSink {
         explicit Straight(const Receiver& receive) : receive(receive) {}
         bool Take(CachedEvent& event) override
