@@ -1388,6 +1388,23 @@ std::vector<Damage> Damages()
              Kept("its header differs at byte 18 from the one that this library writes",
                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside, aside + "-shm", aside + "-wal"}},
+        // The file is read in place: nothing at a name beside it stands in the way.
+        {"FoldersBesideAFileWithAStalePageCount",
+         leave,
+         [] {
+             for (const char* name : {".reading", ".reading-journal"})
+                 std::filesystem::create_directory(CacheFile() + name);
+             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
+             Overwrite(CacheFile(), 28,
+                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+                        static_cast<char>(fifth)});
+         },
+         only(
+             Kept("its header gives another length than the file has",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside, "CacheEventTmp.reading", "CacheEventTmp.reading-journal"},
+         true,
+         true},
         // An empty file that another program has only locked has a header of its own, and is no damaged file.
         {"HeaderThatAnotherProgramsLockWrote",
          [] {
