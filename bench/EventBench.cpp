@@ -336,6 +336,25 @@ double ReplayFrom(const std::string& file, bool damaged)
     return seconds;
 }
 
+/// A run that replays a file of 1,000,000 events without pictures, one of whose table's pages is damaged. Measures the
+/// process's peak in megabytes.
+double ReplayLargeDamagedFile()
+{
+    constexpr int kLarge = 1'000'000;
+    LeaveCacheFile(kLarge);
+    constexpr std::streamoff kPage = 4096;
+    const auto middle = static_cast<std::streamoff>(std::filesystem::file_size(CacheFile())) / kPage / 2 * kPage;
+    std::fstream(CacheFile(), std::ios::in | std::ios::out | std::ios::binary).seekp(middle) << std::string(8, '\xFF');
+    const double result = InNewProcess([] {
+        Require(ReplayAll().first > kLarge / 2, "replaying what can be read");
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024;
+    });
+    RemoveEventFiles();
+    return result;
+}
+
 void Count(struVxrEventInfo*, const char*, void* count)
 {
     ++*static_cast<benchmark::IterationCount*>(count);
@@ -373,7 +392,7 @@ void DeliverBare(benchmark::State& state)
 void RemoveEventFiles()
 {
     for (const char* suffix : {"", "-journal", ".intact", ".damaged", ".unreadable", ".unreadable-journal", ".salvaged",
-                               ".salvaged-journal", "-journal.unreadable", ".reading"})
+                               ".salvaged-journal", "-journal.unreadable"})
         std::filesystem::remove(CacheFile() + suffix);
 }
 
@@ -404,6 +423,7 @@ void AddEventBenchmarks()
             return CacheWithPellar() + ReplayFrom(CacheFile() + ".intact", false);
         },
         {Target::TimeAtMost, 1.5});
+    LimitMemory("peak of replaying 1,000,000 events past a damaged page", ReplayLargeDamagedFile, 48);
     // Last, since it ends caching in this process.
     Compare("deliver an event directly", DeliverWithPellar, DeliverBare, {Target::TimeAtMost, 1.5});
 }

@@ -2,10 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Tabulix {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+
+// The page count of a file's header holds while the change counter and the number at this place agree.
+constexpr std::size_t kChangeCounter = 24, kValidFor = 92;
 
 void Check(int result, sqlite3* connection)
 {
@@ -148,6 +154,7 @@ void CSQLite3Conn::Open(const std::string& path, bool create, const std::string&
 void CSQLite3Conn::Close()
 {
     handle.reset();
+    view.reset();
 }
 
 bool CSQLite3Conn::Execute(const std::string& statements)
@@ -198,6 +205,157 @@ StatementHandle CSQLite3Conn::Compile(const std::string& statement)
     sqlite3_stmt* compiled = nullptr;
     Check(sqlite3_prepare_v2(Connection(), statement.c_str(), -1, &compiled, nullptr), Connection());
     return StatementHandle(compiled);
+}
+
+// A read-only view of a file through a first page that its reader gives: a VFS of the connection's own serves that
+// page and passes every other read to the file as it stands.
+
+/// The VFS of one connection, and the first page that it serves.
+struct FirstPageView {
+    sqlite3_vfs vfs{};
+    sqlite3_vfs* real = nullptr;
+    std::string page;
+    std::string name;
+
+    ~FirstPageView() { sqlite3_vfs_unregister(&vfs); }
+};
+
+namespace {
+
+/// A file of the view, with the real one right behind it.
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    const std::string* page; ///< The first page that is served; none for any file but the database.
+};
+
+sqlite3_file* Real(sqlite3_file* file)
+{
+    return reinterpret_cast<File*>(file)->real;
+}
+
+int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    auto* out = static_cast<char*>(buffer);
+    if (const std::string* page = reinterpret_cast<File*>(file)->page;
+        page && offset < static_cast<sqlite3_int64>(page->size())) {
+        const int served = static_cast<int>(std::min<sqlite3_int64>(amount, page->size() - offset));
+        std::memcpy(out, page->data() + offset, static_cast<std::size_t>(served));
+        if (served == amount)
+            return SQLITE_OK;
+        out += served;
+        amount -= served;
+        offset += served;
+    }
+    return Real(file)->pMethods->xRead(Real(file), out, amount, offset);
+}
+
+int FileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    const int result = Real(file)->pMethods->xFileSize(Real(file), size);
+    if (const std::string* page = reinterpret_cast<File*>(file)->page; result == SQLITE_OK && page)
+        *size = std::max<sqlite3_int64>(*size, static_cast<sqlite3_int64>(page->size()));
+    return result;
+}
+
+// Nothing is written; every other call goes to the real file as it is.
+const sqlite3_io_methods methods = {
+    3,
+    [](sqlite3_file* file) { return Real(file)->pMethods->xClose(Real(file)); },
+    Read,
+    [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; },
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    FileSize,
+    [](sqlite3_file* file, int level) { return Real(file)->pMethods->xLock(Real(file), level); },
+    [](sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock(Real(file), level); },
+    [](sqlite3_file* file, int* out) { return Real(file)->pMethods->xCheckReservedLock(Real(file), out); },
+    [](sqlite3_file* file, int op, void* argument) {
+        return Real(file)->pMethods->xFileControl(Real(file), op, argument);
+    },
+    [](sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); },
+    [](sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); },
+    [](sqlite3_file*, int, int, int, void volatile** out) {
+        *out = nullptr;
+        return SQLITE_READONLY;
+    },
+    [](sqlite3_file*, int, int, int) { return SQLITE_READONLY; },
+    [](sqlite3_file*) {},
+    [](sqlite3_file*, int) { return SQLITE_OK; },
+    // No memory map: the first page would bypass `Read`.
+    [](sqlite3_file*, sqlite3_int64, int, void** out) {
+        *out = nullptr;
+        return SQLITE_OK;
+    },
+    [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; },
+};
+
+int OpenFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* base, int flags, int* outFlags)
+{
+    const auto& view = *static_cast<const FirstPageView*>(vfs->pAppData);
+    File& file = *reinterpret_cast<File*>(base);
+    file.real = reinterpret_cast<sqlite3_file*>(&file + 1);
+    file.page = (flags & SQLITE_OPEN_MAIN_DB) != 0 ? &view.page : nullptr;
+    const int result = view.real->xOpen(view.real, name, file.real, flags, outFlags);
+    file.base.pMethods = file.real->pMethods ? &methods : nullptr;
+    return result;
+}
+
+} // namespace
+
+void CSQLite3Conn::OpenThrough(const std::string& path, std::string firstPage)
+{
+    Close();
+    auto opened = std::make_shared<FirstPageView>();
+    FirstPageView& made = *opened;
+    made.real = sqlite3_vfs_find(nullptr);
+    made.page = std::move(firstPage);
+    made.name = "tabulix-first-page-" + std::to_string(reinterpret_cast<std::uintptr_t>(opened.get()));
+    made.vfs = *made.real;
+    made.vfs.zName = made.name.c_str();
+    made.vfs.pAppData = opened.get();
+    made.vfs.szOsFile = static_cast<int>(sizeof(File)) + made.real->szOsFile;
+    made.vfs.xOpen = OpenFile;
+    // Neither a journal nor a log beside the file is read: the file is read as it stands.
+    made.vfs.xAccess = [](sqlite3_vfs*, const char*, int, int* out) {
+        *out = 0;
+        return SQLITE_OK;
+    };
+    if (sqlite3_vfs_register(&made.vfs, 0) != SQLITE_OK)
+        throw CSQlite3Error(SQLITE_NOMEM, "the view of the file cannot be made");
+    view = std::move(opened);
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(
+        path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, made.name.c_str());
+    std::unique_ptr<sqlite3, Release> connection(raw);
+    Check(result, raw);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    handle = std::move(connection);
+}
+
+std::string CSQLite3Conn::FirstPageOf(const std::string& statements)
+{
+    CSQLite3Conn made;
+    sqlite3* raw = nullptr;
+    const int result = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    made.handle.reset(raw);
+    Check(result, raw);
+    made.Execute(statements);
+    sqlite3_int64 size = 0;
+    const std::unique_ptr<unsigned char, void (*)(void*)> image(sqlite3_serialize(raw, "main", &size, 0), sqlite3_free);
+    if (!image || size < 100)
+        throw CSQlite3Error(SQLITE_NOMEM, "the first page cannot be made");
+    const auto number = [&](int offset, int width) {
+        std::uint32_t value = 0;
+        for (int at = offset; at < offset + width; ++at)
+            value = value << 8 | image.get()[at];
+        return value;
+    };
+    const std::uint32_t pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    std::string page(reinterpret_cast<const char*>(image.get()), std::min<std::size_t>(pageSize, size));
+    // The page count then holds for no version of the file, and SQLite reads the file to its end.
+    page[kValidFor] = static_cast<char>(~page[kChangeCounter]);
+    return page;
 }
 
 } // namespace Tabulix

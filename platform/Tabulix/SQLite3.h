@@ -92,6 +92,14 @@ public:
     /// followed, and neither is one in the place of the file's journal. Encryption is not offered, so `key` must be
     /// empty.
     void Open(const std::string& path, bool create, const std::string& key);
+    /// Opens the file at a UTF-8 path to read only, read as though its first page were `firstPage`: every other page
+    /// is read from the file as it stands, and nothing beside it (a journal, a log) is read. Nothing is written.
+    void OpenThrough(const std::string& path, std::string firstPage);
+
+    /// The first page of a new database that `statements` make, in which the page count holds for no version of the
+    /// file, so that a reader through it reads the file to its end.
+    static std::string FirstPageOf(const std::string& statements);
+
     void Close();
     bool IsOpen() const { return handle != nullptr; }
 
@@ -114,6 +122,8 @@ private:
     sqlite3* Connection() const;
     StatementHandle Compile(const std::string& statement);
 
+    /// What a connection of `OpenThrough` reads through; it outlives the connection.
+    std::shared_ptr<void> view;
     std::unique_ptr<sqlite3, Release> handle;
 };
 

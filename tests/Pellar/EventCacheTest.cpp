@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -319,11 +320,10 @@ protected:
                 EXPECT_EQ(host.Guids(), readable);
                 EXPECT_THAT(
                     host.log.TakeProblems(),
-                    Contains(
-                        AllOf(StartsWith(aside),
-                              EndsWith(" cached events were copied from it to a new file, and " +
-                                       (counted ? std::to_string(stored - readable.size()) : "an unknown number of"s) +
-                                       " cached events in it could not be read; it is kept as " + Aside()))));
+                    Contains(AllOf(StartsWith(aside),
+                                   EndsWith(" cached events were copied from it to a new file, and " +
+                                            (counted ? "" : "at least "s) + std::to_string(stored - readable.size()) +
+                                            " cached events in it could not be read; it is kept as " + Aside()))));
                 return;
             }
             const Texts all = GuidsUpTo(stored);
@@ -650,8 +650,7 @@ std::vector<Trouble> Troubles()
                             "VALUES ('someone else''s', 1.5)");
              return Nothing();
          },
-         "ERROR Event cache: Failed to use the cache file, since its table ACCAlarmCache has other columns; it is "
-         "kept as ",
+         "ERROR Event cache: Failed to use the cache file, since its schema is not the one that this library writes; ",
          1, false, true},
         {"PipeInItsPlace",
          [] {
@@ -1003,6 +1002,33 @@ TEST_F(EventCache, ADamagedFileThatCannotBeCopiedIsHandedOverAsItStandsAndKept)
     EXPECT_EQ(Names(), Texts{"CacheEventTmp.unreadable"});
 }
 
+TEST_F(EventCache, AFullDiskPastAStalePageCountCostsNoRowAndKeepsTheFile)
+{
+    constexpr int kStored = 3000;
+    LeaveBehind(kStored);
+    const auto size = std::filesystem::file_size(CacheFile());
+    // A write of page 1 that the disk lost: its page count names a fifth of the file.
+    const auto fifth = static_cast<std::uint32_t>(size / PageSize() / 5);
+    Overwrite(CacheFile(), 28,
+              {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+               static_cast<char>(fifth)});
+    RunHost([&](Host& host) {
+        // Room for a fifth of the file and more, not for all of it.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = size / 2;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
+    });
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), GuidsUpTo(kStored));
+    });
+}
+
 /// The offsets in the file of the cells of a b-tree page, in the order of its cell pointers.
 std::vector<std::streamoff> CellsOf(int page)
 {
@@ -1268,16 +1294,34 @@ std::vector<Damage> Damages()
     const auto header = [&](std::streamoff offset, std::string bytes) {
         return [=] { Overwrite(CacheFile(), offset, bytes); };
     };
-    const auto differs = [&](std::string name, std::streamoff offset, std::string bytes, const std::string& field) {
-        return Damage{std::move(name),
-                      leave,
-                      header(offset, std::move(bytes)),
-                      only(Kept("its header gives another " + field + " than this library writes",
-                                std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
-                                                        "cached events in it could not be read")),
-                      {aside},
-                      true,
-                      true};
+    // Where the header differs first from what this library writes.
+    const auto differs = [&](std::string name, std::streamoff offset, std::string bytes, int at) {
+        return Damage{
+            std::move(name),
+            leave,
+            header(offset, std::move(bytes)),
+            only(Kept("its header differs at byte " + std::to_string(at) + " from the one that this library writes",
+                      std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                              "cached events in it could not be read")),
+            {aside},
+            true,
+            true};
+    };
+    // The first page is the library's own: a fault confined to it costs no row.
+    const auto firstPage = [&](std::string name, std::function<void()> change, const std::string& reason) {
+        return Damage{
+            std::move(name),
+            leave,
+            std::move(change),
+            only(Kept(reason, std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                                      "cached events in it could not be read")),
+            {aside},
+            true,
+            true};
+    };
+    const auto inCreateText = [](std::string from, std::string to) {
+        return
+            [from, to] { Overwrite(CacheFile(), static_cast<std::streamoff>(Contents(CacheFile()).find(from)), to); };
     };
     return {
         // An index that reads to its end is not believed to name every row.
@@ -1328,7 +1372,7 @@ std::vector<Damage> Damages()
         {"MarkedByte60", leave, header(60, "\x01"), nothing},
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
-        differs("ReadOnlyFormat", 18, "\x03", "write version"),
+        differs("ReadOnlyFormat", 18, "\x03", 18),
         // A write of page 1 that the disk lost leaves an older, smaller page count; the pages past it are read.
         {"StalePageCount",
          leave,
@@ -1342,6 +1386,39 @@ std::vector<Damage> Damages()
              Kept("its header gives another length than the file has",
                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside},
+         true,
+         true},
+        // A file put aside takes what SQLite keeps beside it.
+        {"WriteAheadLogBesideTheFile",
+         leave,
+         [] {
+             Outsider().Run("PRAGMA journal_mode = WAL");
+             // A process that ends without closing the file leaves its log and its shared memory.
+             if (fork() == 0) {
+                 Outsider().Run("PRAGMA user_version = 7");
+                 std::_Exit(0);
+             }
+             wait(nullptr);
+         },
+         only(
+             Kept("its header differs at byte 18 from the one that this library writes",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside, aside + "-shm", aside + "-wal"}},
+        // The file is read in place: nothing at a name beside it stands in the way.
+        {"FoldersBesideAFileWithAStalePageCount",
+         leave,
+         [] {
+             for (const char* name : {".reading", ".reading-journal"})
+                 std::filesystem::create_directory(CacheFile() + name);
+             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
+             Overwrite(CacheFile(), 28,
+                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+                        static_cast<char>(fifth)});
+         },
+         only(
+             Kept("its header gives another length than the file has",
+                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         {aside, "CacheEventTmp.reading", "CacheEventTmp.reading-journal"},
          true,
          true},
         // An empty file that another program has only locked has a header of its own, and is no damaged file.
@@ -1360,7 +1437,7 @@ std::vector<Damage> Damages()
              std::ofstream(Aside()) << "a file put aside before";
          },
          header(18, "\x03"),
-         only(Kept("its header gives another write version than this library writes",
+         only(Kept("its header differs at byte 18 from the one that this library writes",
                    "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read",
                    aside + ".2")),
          {aside, aside + ".2"}},
@@ -1415,7 +1492,9 @@ std::vector<Damage> Damages()
                             "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
          },
          {},
-         [](std::size_t lost) { return Contains(Copied("a row of it has no Guid; ", std::to_string(lost))); },
+         [](std::size_t lost) {
+             return Contains(Copied("a row of it is not one that this library writes; ", std::to_string(lost)));
+         },
          {aside}},
         {"DamagedCreateText",
          leave,
@@ -1424,12 +1503,25 @@ std::vector<Damage> Damages()
              Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
          },
          only(
-             Kept("the definition of its table ACCAlarmCache is damaged",
+             Kept("its schema is not the one that this library writes",
                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
          {aside},
          true,
          true},
-        differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), "largest root page of auto-vacuum"),
+        differs("OtherTextEncoding", 59, "\x02", 59),
+        firstPage("OtherReadVersion", header(19, "\x03"), "file is not a database"),
+        differs("OtherPageSizeInTheHeader", 16, "\x08", 16),
+        firstPage("OtherPayloadFraction", header(21, "\x41"), "file is not a database"),
+        firstPage("FirstPageZeroed", header(0, std::string(4096, '\0')), "file is not a database"),
+        firstPage("CreateTextThatDoesNotParse", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCache((uid"),
+                  "it is damaged"),
+        firstPage("CreateTextOfFourteenColumns", inCreateText("iEventType", "iEv,ntType"),
+                  "its schema is not the one that this library writes"),
+        firstPage("CreateTextOfAnotherTable", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCachf(Guid"),
+                  "it is damaged"),
+        differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), 55),
+        // A file whose every page has another size is read as this library writes its files: it is no file of ours,
+        // and is put aside unread.
         {"OtherPageSize",
          [] {
              Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
@@ -1437,21 +1529,14 @@ std::vector<Damage> Damages()
                             "INSERT INTO ACCAlarmCache (Guid, DevIndexCode) SELECT (i % 7) || '-' || i, 'gate' FROM n");
          },
          {},
-         only(Kept("its header gives another page size than this library writes",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be "
-                   "read")),
+         [](std::size_t) {
+             return ElementsAre(
+                 StartsWith("ERROR Event cache: Failed to use the cache file, since its header "
+                            "differs at byte 16 from the one that this library writes; 0 cached events were copied"));
+         },
          {aside},
-         true,
-         true},
-        {"UnsupportedFormat",
-         leave,
-         header(47, "\x05"),
-         only(Kept("its header gives another schema format than this library writes",
-                   "0 cached events were copied from it to a new file, and an unknown "
-                   "number of cached events in it could not be read")),
-         {aside},
-         false,
-         true},
+         false},
+        differs("UnsupportedFormat", 47, "\x05", 47),
         // Only a regular file of ours under one name is used as the file or its journal.
         {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
          only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is "
@@ -1563,6 +1648,24 @@ TEST_P(EventCacheDamage, CostsOnlyWhatCannotBeRead)
 INSTANTIATE_TEST_SUITE_P(, EventCacheDamage, testing::ValuesIn(Damages()),
                          [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
+TEST_F(EventCache, ARowidMissingBetweenTwoThatTheTableHoldsIsARowLost)
+{
+    LeaveBehindFrom(0, kLeft);
+    // A row gone with every witness of it: this library's file has no gaps.
+    Outsider().Run("DELETE FROM ACCAlarmCache WHERE rowid = 1000");
+    Texts readable = GuidsUpTo(kLeft);
+    readable.erase(readable.begin() + 999);
+    RunHost([&](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_EQ(host.Guids(), readable);
+        EXPECT_THAT(host.log.TakeProblems(),
+                    Contains(AllOf(StartsWith("ERROR Event cache: Failed to use the cache file, since its index "
+                                              "Guid_index names 1999 "),
+                                   HasSubstr(" cached events were copied from it to a new file, and 1 cached events in "
+                                             "it could not be read; "))));
+    });
+}
+
 TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
 {
     LeaveBehind(kLeft);
@@ -1597,6 +1700,39 @@ TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
             lost += handed.count(GuidOf(number)) == 0;
         EXPECT_EQ(lost, 0);
     });
+}
+
+TEST_F(EventCache, TwoProcessesThatStartAtOnceInAnEmptyFolderMakeOneFileAndPutNothingAside)
+{
+    // Another program's write lock holds both of them between their look for the table and its creation, for less
+    // than the time for which each waits for a lock. It is another process: SQLite's locks do not survive a fork.
+    std::ofstream(CacheFile()).close();
+    chmod(CacheFile().c_str(), 0600);
+    int locked[2];
+    ASSERT_EQ(pipe(locked), 0);
+    if (const pid_t holder = fork(); holder == 0) {
+        Outsider lock;
+        lock.Run("BEGIN IMMEDIATE");
+        [[maybe_unused]] const auto written = write(locked[1], "", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        lock.Run("ROLLBACK");
+        std::_Exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    const auto body = [](int number) {
+        return [number](Host& host) {
+            host.Deliver(GuidOf(number));
+            PellarUnInit();
+            EXPECT_THAT(host.log.TakeProblems(), IsEmpty());
+        };
+    };
+    const pid_t first = StartHost(body(1)), second = StartHost(body(2));
+    EndHost(first);
+    EndHost(second);
+    wait(nullptr);
+    EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
+    EXPECT_THAT(Outsider().Run("SELECT Guid FROM ACCAlarmCache"), UnorderedElementsAre(GuidOf(1), GuidOf(2)));
 }
 
 TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)

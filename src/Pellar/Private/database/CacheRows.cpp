@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <numeric>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -16,26 +14,24 @@ namespace {
 
 using Tabulix::CSQLite3Recordset;
 
-// Between the rows that witnesses name, rowids are tried as far as the file could hold rows of this size.
-constexpr std::uint64_t kLeastRowBytes = 64;
+// Of so many rowids that an index names and the table does not, the `Guid` is kept.
+constexpr std::size_t kNamedAtMost = 1 << 16;
 
-std::string Quoted(const std::string& name)
-{
-    std::string quoted = "\"";
-    for (const char letter : name)
-        quoted.append(letter == '"' ? 2 : 1, letter);
-    return quoted + '"';
-}
+// Between the rows that witnesses name, rowids are tried as far as the file could hold rows; a row of ours takes no
+// less than this of a page: its cell pointer, its lengths, its rowid and the header of its thirteen values.
+constexpr std::uint64_t kLeastRowBytes = 16;
 
-// SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row, so a `Guid` that is NULL is
-// read as this text, which no `Guid` that this library writes can be.
-constexpr std::string_view kNoGuid("\0", 1);
+// Every column that this library writes holds a value, and SQLite gives the columns missing from a shorter record as
+// NULL, so a row whose first or last column is NULL is no row of ours. They are read as this text, which no value that
+// this library writes can be: SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
+constexpr std::string_view kNull("\0", 1);
 
 /// The column at this place of a row of `SelectRows`.
-std::string Selected(const Names& columns, std::size_t column)
+std::string Selected(std::size_t column)
 {
-    const std::string name = Quoted(columns.at(column));
-    return column == 0 ? "ifnull(" + name + ", x'00')" : name;
+    const Names ours = OurColumns();
+    const std::string name = '"' + ours.at(column) + '"';
+    return column == 0 || column + 1 == ours.size() ? "ifnull(" + name + ", x'00')" : name;
 }
 
 /// Runs `action`; a failure of the file's own is returned, and a transient one thrown on.
@@ -57,7 +53,7 @@ struct Cell {
 
 /// Fills the event from the cells that `find` gives, column after column of `VisitColumns`; a column that cannot be
 /// read leaves its field empty. The length columns shorten the stored bytes of their pictures, but are not believed
-/// beyond them. False for a row without a `Guid`.
+/// beyond them. False for a row that is no event of ours: one without a `Guid`, or one that `kNull` shows cut short.
 template <class Find>
 bool ReadColumns(CachedEvent& event, const Find& find)
 {
@@ -80,10 +76,11 @@ bool ReadColumns(CachedEvent& event, const Find& find)
                 stored.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(believed, stored.size())));
         } else if (!open) {
         } else if constexpr (std::is_array_v<Field>) {
-            hasGuid = hasGuid || (column == 1 && cell.rows->GetString(cell.at) != kNoGuid);
+            hasGuid = hasGuid || (column == 1 && cell.rows->GetString(cell.at) != kNull);
             cell.rows->GetString(cell.at).copy(field, sizeof field);
         } else if constexpr (std::is_same_v<Field, HeldText>) {
             field = cell.rows->GetString(cell.at);
+            hasGuid = hasGuid && std::string_view(field) != kNull;
         } else {
             field = static_cast<Field>(cell.rows->GetInt(cell.at));
         }
@@ -92,54 +89,12 @@ bool ReadColumns(CachedEvent& event, const Find& find)
     return hasGuid;
 }
 
-/// Where the header's page count is valid and smaller than the file, a copy of the file in which it is not, whose
-/// rows SQLite then reads to the file's end, as it reads a file whose count an older writer left stale; the file
-/// itself stays as it is. Empty where no copy is needed or none can be made.
-std::string ViewPast(const std::string& path, std::istream& bytes)
-{
-    const FileHeader header(bytes, path);
-    if (!header.whole || !header.CountHolds() || header.Counted() >= header.size)
-        return {};
-    const std::string view = CEventCacheDBConn::Path(CEventCacheDBConn::kView);
-    // What a stream opens is followed where it is a link, so the name must be a new file of ours.
-    if (!CEventCacheDBConn::Remove(view).empty() || !CEventCacheDBConn::CreateForOwner(view))
-        return {};
-    std::ofstream out(view, std::ios::binary | std::ios::trunc);
-    bytes.clear();
-    bytes.seekg(0);
-    out << bytes.rdbuf();
-    out.seekp(FileHeader::kValidFor);
-    out.put(static_cast<char>(~header.bytes[FileHeader::kValidFor]));
-    out.close();
-    if (out)
-        return view;
-    CEventCacheDBConn::Remove(view);
-    return {};
-}
-
 std::string WhereRow(const char* comparison, std::int64_t row)
 {
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
 }
 
 } // namespace
-
-FileHeader::FileHeader(std::istream& file, const std::string& path)
-{
-    whole = static_cast<bool>(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
-    std::error_code error;
-    size = std::filesystem::file_size(path, error);
-    if (error)
-        size = 0;
-}
-
-std::uint32_t FileHeader::Number(std::size_t offset, std::size_t width) const
-{
-    std::uint32_t value = 0;
-    for (std::size_t at = offset; at < offset + width; ++at)
-        value = value << 8 | bytes[at];
-    return value;
-}
 
 Names OurColumns()
 {
@@ -159,11 +114,12 @@ std::string CreateTable()
     });
     // A new file is made so, and a file whose header says otherwise is copied before anything is written into it. A
     // stop or another program's lock between the table and its index would leave a file without an index.
+    // The look for the table is part of its creation, so that a table that another process made meanwhile is kept.
     return "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'; BEGIN IMMEDIATE;"
-           "CREATE TABLE ACCAlarmCache(" +
+           "CREATE TABLE IF NOT EXISTS ACCAlarmCache(" +
            columns +
            ");"
-           R"(CREATE INDEX "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);COMMIT)";
+           R"(CREATE INDEX IF NOT EXISTS "Guid_index" ON "ACCAlarmCache" ("Guid" COLLATE BINARY ASC);COMMIT)";
 }
 
 std::string InsertEvent()
@@ -176,7 +132,7 @@ std::string InsertEvent()
     return "INSERT INTO ACCAlarmCache (" + names + ") VALUES (" + values + ')';
 }
 
-bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event)
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event, bool logRefusal)
 {
     int parameter = 0;
     VisitColumns(event, [&](const char*, const char*, const auto& field) {
@@ -190,29 +146,36 @@ bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
         else
             statement.Bind(++parameter, std::int64_t{field});
     });
+    return Inserted(statement, logRefusal);
+}
+
+bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal)
+{
     const auto error = CEventCacheDBConn::Attempt([&] { statement.Execute(); });
     if (error && !error->IsConstraint())
         throw *error;
-    if (error)
+    if (error && logRefusal)
         CEventCacheDBConn::LogError(*error);
     return !error;
 }
 
-Names ColumnsOf(Tabulix::CSQLite3Conn& connection)
+std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
 {
-    Names names;
+    std::string schema;
     CSQLite3Recordset rows;
-    connection.Execute("PRAGMA table_info(ACCAlarmCache)", rows);
-    for (const int name = rows.IsEnd() ? 0 : rows.IndexOf("name"); !rows.IsEnd(); rows.Next())
-        names.emplace_back(rows.GetString(name));
-    return names;
+    for (connection.Execute("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid", rows);
+         !rows.IsEnd(); rows.Next()) {
+        for (int column = 0; column < 5; ++column)
+            schema.append(rows.GetString(column)).push_back('\0');
+    }
+    return schema;
 }
 
-std::string SelectRows(const Names& columns)
+std::string SelectRows()
 {
     std::string select = "SELECT rowid";
-    for (std::size_t column = 0; column < columns.size(); ++column)
-        select += ", " + Selected(columns, column);
+    for (std::size_t column = 0; column < OurColumns().size(); ++column)
+        select += ", " + Selected(column);
     return select + " FROM ACCAlarmCache";
 }
 
@@ -221,45 +184,51 @@ bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
     return ReadColumns(event, [&](int column) { return Cell{&rows, 1 + column}; });
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
-    : path(std::move(path)), had(had), bytes(this->path, std::ios::binary)
-{}
+SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(std::move(path)), had(had) {}
 
-void SalvageReader::Run(const Take& take)
+void SalvageReader::Run(RowSink& rows)
 {
-    const std::string view = ViewPast(path, bytes);
-    const std::string& source = view.empty() ? path : view;
-    // Also where a row that is taken throws: the view is a whole copy of the file.
-    const Finally closed{[&] {
-        CEventCacheDBConn::Attempt([&] { file.Close(); });
-        if (!view.empty())
-            CEventCacheDBConn::Remove(view);
-    }};
+    const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
+    // The file is read through the first page that this library writes, whatever its own holds: its header and its
+    // schema are ours, and SQLite then reads its other pages to its end.
     const auto unopened = Damage([&] {
-        file.Open(source, false, "");
-        // A header that claims more pages than the file holds is then read as far as the file goes.
-        file.Execute("PRAGMA writable_schema = ON; PRAGMA query_only = ON");
+        file.OpenThrough(path, Tabulix::CSQLite3Conn::FirstPageOf(CreateTable()));
+        // A file shorter than the pages that the schema names is read as far as it goes.
+        file.Execute("PRAGMA writable_schema = ON");
     });
-    // A table of thirteen columns is ours, whatever damage has made of their names.
-    if (!unopened && !Damage([&] { columns = ColumnsOf(file); }) && columns.size() == OurColumns().size()) {
-        taker = &take;
-        Scan(Candidates());
-        taker = nullptr;
-        for (const std::int64_t row : missing) {
-            const auto guid = named.find(row);
-            unreadable += guid == named.end() || given.count(guid->second) == 0;
-        }
-    } else {
+    if (unopened) {
         counted = false;
+        return;
     }
+    sink = &rows;
+    Scan(Candidates());
+    for (const std::int64_t row : missing) {
+        // Of a row that no index names beside the table's, no `Guid` is kept where too many are named so.
+        if (const auto guid = named.find(row); guid != named.end())
+            unreadable += sink->Note(guid->second);
+        else if (named.size() < kNamedAtMost)
+            ++unreadable;
+        else
+            counted = false;
+    }
+    sink = nullptr;
 }
 
-void SalvageReader::Scan(const std::vector<Candidate>& candidates)
+void SalvageReader::Scan(const std::vector<Span>& spans)
 {
-    std::size_t next = 0;
-    const auto more = [&] { return next < candidates.size(); };
-    std::vector<std::int64_t> scanned; // The rowids that the scan reached in turn.
-    const std::string select = SelectRows(columns);
+    std::size_t span = 0;
+    std::int64_t at = spans.empty() ? 0 : spans.front().first;
+    const auto more = [&] { return span < spans.size(); };
+    const auto advance = [&] {
+        if (at == spans[span].last && ++span < spans.size())
+            at = spans[span].first;
+        else if (more())
+            ++at;
+    };
+    const auto next = [&] {
+        ReadAlone(at, spans[span].witness);
+        advance();
+    };
     // The host has had the rows that the replay met in turn from the table's start up to its last, and a scan from
     // there meets them again: their `Guid`s are the host's, and a row that the scan meets after them is judged by its
     // own. Where the scan cannot show them so, every row of their rowids is taken for the host's.
@@ -270,20 +239,20 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
         // so is the one at which it fails. A row that it meets out of turn is a row too.
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
-            file.Execute(select + (fromStart ? "" : WhereRow(">=", candidates[next].row)) + " ORDER BY rowid", rows);
+            file.Execute(selectRows + (fromStart ? "" : WhereRow(">=", at)) + " ORDER BY rowid", rows);
             for (; !rows.IsEnd() && more(); rows.Next()) {
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
                     ReadEvent(rows, event);
-                    given.emplace(TextIn(event.Guid));
+                    sink->Note(std::string(TextIn(event.Guid)));
                     hostsRow = row;
                     inHostsRun = row != had->last;
                     continue;
                 }
                 inHostsRun = false;
-                while (more() && candidates[next].row < row)
-                    ReadAlone(candidates[next++]);
-                const bool inTurn = more() && candidates[next].row == row;
+                while (more() && at < row)
+                    next();
+                const bool inTurn = more() && at == row;
                 disordered = disordered || !inTurn;
                 // A row without a `Guid` is counted where it stands in turn.
                 if (inTurn || !had || hostsRow == had->last || !had->Holds(row)) {
@@ -292,28 +261,51 @@ void SalvageReader::Scan(const std::vector<Candidate>& candidates)
                     else
                         unreadable += inTurn;
                 }
-                if (inTurn) {
-                    scanned.push_back(row);
-                    ++next;
-                }
+                if (inTurn)
+                    advance();
             }
             while (more())
-                ReadAlone(candidates[next++]);
+                next();
         });
         inHostsRun = false;
         if (failed && more())
-            ReadAlone(candidates[next++]);
+            next();
     }
     // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
-    if (disordered) {
-        for (const std::int64_t row : scanned)
-            ReadAlone({row, Witness::Scanned});
+    for (const Span& asked : disordered ? spans : std::vector<Span>()) {
+        for (std::int64_t row = asked.first;; ++row) {
+            ReadAlone(row, Witness::Scanned);
+            if (row == asked.last)
+                break;
+        }
     }
 }
 
-std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
+void Rowids::Add(std::int64_t row)
 {
-    std::vector<std::int64_t> rows;
+    auto next = runs.upper_bound(row);
+    if (next != runs.begin() && std::prev(next)->second >= row)
+        return;
+    std::int64_t last = row;
+    if (next != runs.end() && next->first - 1 == row) {
+        last = next->second;
+        next = runs.erase(next);
+    }
+    if (next != runs.begin() && std::prev(next)->second + 1 == row)
+        std::prev(next)->second = last;
+    else
+        runs.emplace_hint(next, row, last);
+}
+
+bool Rowids::Holds(std::int64_t row) const
+{
+    const auto next = runs.upper_bound(row);
+    return next != runs.begin() && std::prev(next)->second >= row;
+}
+
+std::vector<SalvageReader::Span> SalvageReader::Candidates()
+{
+    Rowids table, all;
     bool whole = false;
     // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
     const auto witness = [&](const std::string& query, bool ofIndex) {
@@ -321,9 +313,12 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
             const auto failed = Damage([&] {
                 CSQLite3Recordset found;
                 for (file.Execute(query + order, found); !found.IsEnd(); found.Next()) {
-                    rows.push_back(found.GetInt(0));
-                    if (ofIndex)
-                        named.emplace(rows.back(), found.GetString(1));
+                    const std::int64_t row = found.GetInt(0);
+                    all.Add(row);
+                    if (!ofIndex)
+                        table.Add(row);
+                    else if (!table.Holds(row) && named.size() < kNamedAtMost)
+                        named.emplace(row, found.GetString(1));
                 }
             });
             if (!failed) {
@@ -334,74 +329,80 @@ std::vector<SalvageReader::Candidate> SalvageReader::Candidates()
     };
     witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", false);
     for (const char* index : kIndexes) {
-        witness("SELECT rowid, " + Quoted(columns[0]) + " FROM ACCAlarmCache INDEXED BY \"" + index + "\" ORDER BY " +
-                    Quoted(columns[0]),
-                true);
+        witness(std::string("SELECT rowid, Guid FROM ACCAlarmCache INDEXED BY \"") + index + "\" ORDER BY Guid", true);
     }
     // Where every witness fails part-way, rows may lie beyond all that they name.
     counted = whole;
 
-    // The rowids between those named: the narrowest gaps first, as far as the file could hold rows. The ends of what
-    // the host has had bound gaps too.
-    std::vector<std::int64_t> anchors = rows;
-    if (had) {
-        anchors.push_back(had->first);
-        anchors.push_back(had->last);
+    // The runs of named rowids, and the gaps between them: the narrowest first, as far as the file could hold rows.
+    // What the host has had is asked for by no one, and bounds gaps too. Widths are unsigned: rowids may lie anywhere
+    // in their range in a file that someone else wrote.
+    std::vector<Span> runs;
+    std::uint64_t named = 0;
+    for (const auto& [first, last] : all.Runs()) {
+        named += static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) + 1;
+        runs.push_back({first, last, Witness::Named});
     }
-    for (std::vector<std::int64_t>* list : {&rows, &anchors}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end()), list->end());
+    if (had)
+        runs.push_back({had->first, had->last, Witness::Scanned});
+    std::sort(runs.begin(), runs.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    std::vector<Span> gaps;
+    for (std::size_t at = 1, reach = 0; at < runs.size(); ++at) {
+        const std::int64_t end = runs[reach].last;
+        if (runs[at].first > end && static_cast<std::uint64_t>(runs[at].first) - static_cast<std::uint64_t>(end) > 1)
+            gaps.push_back({end + 1, runs[at].first - 1, Witness::Between});
+        if (runs[at].last > end)
+            reach = at;
     }
+    const auto width = [](const Span& gap) {
+        return static_cast<std::uint64_t>(gap.last) - static_cast<std::uint64_t>(gap.first) + 1;
+    };
+    std::stable_sort(gaps.begin(), gaps.end(), [&](const Span& a, const Span& b) { return width(a) < width(b); });
     std::error_code error;
     const std::uint64_t room = std::filesystem::file_size(path, error) / kLeastRowBytes;
-    std::uint64_t budget = error || room <= rows.size() ? 0 : room - rows.size();
-    std::vector<std::size_t> gaps(anchors.empty() ? 0 : anchors.size() - 1);
-    std::iota(gaps.begin(), gaps.end(), 0);
-    const auto width = [&](std::size_t gap) {
-        return had && had->Holds(anchors[gap]) && had->Holds(anchors[gap + 1])
-                   ? 0
-                   // Rowids may lie anywhere in their range in a file that someone else wrote: no overflow.
-                   : static_cast<std::uint64_t>(anchors[gap + 1]) - static_cast<std::uint64_t>(anchors[gap]) - 1;
-    };
-    std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) { return width(a) < width(b); });
-    std::vector<bool> filled(gaps.size(), false);
-    for (const std::size_t gap : gaps) {
-        if (width(gap) > budget)
+    std::uint64_t budget = error || room <= named ? 0 : room - named;
+    std::vector<Span> spans;
+    for (const Span& gap : gaps) {
+        // Rows may lie in a gap that is not tried.
+        if (width(gap) > budget) {
+            counted = false;
             break;
-        budget -= width(gap);
-        filled[gap] = true;
-    }
-
-    std::vector<Candidate> candidates;
-    for (std::size_t at = 0; at < anchors.size(); ++at) {
-        if (!(had && had->Holds(anchors[at])))
-            candidates.push_back({anchors[at], std::binary_search(rows.begin(), rows.end(), anchors[at])
-                                                   ? Witness::Named
-                                                   : Witness::Between});
-        if (at < filled.size() && filled[at] && width(at) > 0) {
-            for (std::int64_t row = anchors[at] + 1; row < anchors[at + 1]; ++row)
-                candidates.push_back({row, Witness::Between});
         }
+        budget -= width(gap);
+        spans.push_back(gap);
     }
-    return candidates;
+    // Named runs, less the rowids that the host has had.
+    for (const Span& run : runs) {
+        if (run.witness != Witness::Named)
+            continue;
+        if (!had || run.last < had->first || run.first > had->last) {
+            spans.push_back(run);
+            continue;
+        }
+        if (run.first < had->first)
+            spans.push_back({run.first, had->first - 1, Witness::Named});
+        if (run.last > had->last)
+            spans.push_back({had->last + 1, run.last, Witness::Named});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    return spans;
 }
 
 void SalvageReader::Give(bool whole)
 {
     // A row that two routes reach is handed over once.
-    if (!given.emplace(TextIn(event.Guid)).second)
+    if (!sink->Take(event))
         return;
     ++read;
     inPart += !whole;
-    (*taker)(event);
 }
 
-void SalvageReader::ReadAlone(const Candidate& candidate)
+void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
 {
     bool found = false, guid = false;
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
-        file.Execute(SelectRows(columns) + WhereRow("=", candidate.row), rows);
+        file.Execute(selectRows + WhereRow("=", row), rows);
         if (!rows.IsEnd()) {
             guid = ReadEvent(rows, event);
             found = true;
@@ -415,29 +416,32 @@ void SalvageReader::ReadAlone(const Candidate& candidate)
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
     // be handed over.
-    std::vector<CSQLite3Recordset> cells(columns.size()); // The texts of each stay until the event is handed over.
+    std::vector<CSQLite3Recordset> cells(OurColumns().size()); // The texts of each stay until the event is handed over.
     const auto alone = [&](int column) {
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
         const auto failure = Damage([&] {
-            file.Execute("SELECT " + Selected(columns, static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
-                             WhereRow("=", candidate.row),
+            file.Execute("SELECT " + Selected(static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
+                             WhereRow("=", row),
                          rows);
         });
         return Cell{failure || rows.IsEnd() ? nullptr : &rows, 0};
     };
     if (failed && ReadColumns(event, alone))
         return Give(false);
-    // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. Between the
-    // named rows, a rowid that fails may or may not have been a row.
-    if (candidate.witness == Witness::Named)
-        missing.push_back(candidate.row);
-    else if (candidate.witness == Witness::Between)
-        counted = counted && !failed;
+    // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. So is a
+    // rowid between named rows: this library's file has no gaps.
+    if (witness == Witness::Named)
+        missing.push_back(row);
+    else if (witness == Witness::Between)
+        ++unreadable;
 }
 
 std::string SalvageReader::Unread() const
 {
-    return (counted ? std::to_string(unreadable) : std::string("an unknown number of")) +
+    // Where the witnesses do not prove the count, it is the least that they prove.
+    return (counted          ? std::to_string(unreadable)
+            : unreadable > 0 ? "at least " + std::to_string(unreadable)
+                             : std::string("an unknown number of")) +
            " cached events in it could not be read" +
            (inPart == 0 ? "" : ", and " + std::to_string(inPart) + " only in part");
 }

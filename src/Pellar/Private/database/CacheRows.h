@@ -5,12 +5,10 @@
 #include <Tabulix/SQLite3.h>
 
 #include <cstdint>
-#include <fstream>
-#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace pel {
@@ -51,24 +49,6 @@ struct Finally {
 template <class End>
 Finally(End) -> Finally<End>;
 
-/// The first bytes of a SQLite file, read as its big-endian numbers.
-struct FileHeader {
-    /// The page count holds while the change counter and the number beside it agree.
-    static constexpr std::size_t kChangeCounter = 24, kPageCount = 28, kValidFor = 92;
-
-    /// Reads the header from `file`, which is open on the file at `path`.
-    FileHeader(std::istream& file, const std::string& path);
-    std::uint32_t Number(std::size_t offset, std::size_t width) const;
-    bool CountHolds() const { return Number(kChangeCounter, 4) == Number(kValidFor, 4); }
-    std::uint32_t PageSize() const { return Number(16, 2) == 1 ? 65536 : Number(16, 2); }
-    /// The length that the page count gives.
-    std::uintmax_t Counted() const { return std::uintmax_t{Number(kPageCount, 4)} * PageSize(); }
-
-    bool whole = false;      ///< Whether the file is long enough for a header.
-    std::uintmax_t size = 0; ///< The file's length; 0 where it cannot be found.
-    unsigned char bytes[100] = {};
-};
-
 /// The names of the columns that this library writes, in order.
 Names OurColumns();
 
@@ -79,10 +59,13 @@ std::string CreateTable();
 /// Inserts one event, with its parameters bound from `VisitColumns`. A row that fails on its own, such as one whose
 /// `Guid` is stored already, is logged and skipped: then it returns false. Any other failure is thrown.
 std::string InsertEvent();
-bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event);
+bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event, bool logRefusal = true);
 
-/// The names of the table's columns as its CREATE text gives them; none if there is no such table.
-Names ColumnsOf(Tabulix::CSQLite3Conn& connection);
+/// Runs an insert whose parameters are bound: false, and logged where asked, for a row that its table refuses.
+bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal);
+
+/// The schema of a file, its texts and root pages, as one text.
+std::string SchemaOf(Tabulix::CSQLite3Conn& connection);
 
 /// The two indexes of the table, each of which names every row.
 inline constexpr const char* kIndexes[] = {"Guid_index", "sqlite_autoindex_ACCAlarmCache_1"};
@@ -93,66 +76,87 @@ struct Had {
     bool Holds(std::int64_t row) const { return first <= row && row <= last; }
 };
 
-/// The query of whole rows, of the columns by these names in the order of `VisitColumns`, which `ReadEvent` reads.
-std::string SelectRows(const Names& columns = OurColumns());
+/// The query of whole rows, with their rowids, which `ReadEvent` reads.
+std::string SelectRows();
 
 /// Fills the event from the current row of `SelectRows`, by the columns' places; whatever a callback left in it is
-/// gone. False for a row without a `Guid`, which is no event.
+/// gone. False for a row that is no event of ours: one without a `Guid`, or one shorter than this library writes.
 bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
+
+/// Where the rows that a reader reaches go. It knows which `Guid`s it holds, so that a row that two routes reach, or
+/// one that the host has had, goes once.
+class RowSink {
+public:
+    /// Takes a row; false where one of its `Guid` is held already.
+    virtual bool Take(CachedEvent& event) = 0;
+    /// Holds a `Guid` that the host has had or a witness names; false where it is held already.
+    virtual bool Note(const std::string& guid) = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
+/// Rowids as runs of consecutive ones, so that the rowids of a file take memory for its gaps only.
+class Rowids {
+public:
+    void Add(std::int64_t row);
+    bool Holds(std::int64_t row) const;
+    const std::map<std::int64_t, std::int64_t>& Runs() const { return runs; }
+
+private:
+    std::map<std::int64_t, std::int64_t> runs; ///< The first rowid of each run, and its last.
+};
 
 /// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing. It asks for each
 /// rowid that any witness names (the table and both indexes, each read from both of its ends for as far as it can be
 /// read), and for those between them as far as the file's size could hold rows; rowids of 0 or less are rowids like
 /// any other. Every row that a scan in the table's order or a lookup by rowid reaches is a row, once for each `Guid`.
-/// The schema's checks are relaxed, so that a file cut short of the end that its header gives is read as far as it
-/// goes, and a row that cannot be read whole is read a column at a time. The columns are taken by their places, so a
-/// damaged CREATE text costs nothing. No witness is believed complete.
+/// The file is read in place through the first page that this library writes, so nothing of its own first page (its
+/// header, its schema) is believed, and it is read to its end. A row that cannot be read whole is read a column at a
+/// time. No witness is believed complete.
 class SalvageReader {
 public:
-    using Take = std::function<void(CachedEvent& event)>;
-
-    /// Reads the rows of the file at `path` but those that the host has had. The file is opened here, and its
-    /// descriptor kept while the reader lives: closing one would drop every lock that the process holds on the file.
+    /// Reads the rows of the file at `path` but those that the host has had.
     SalvageReader(std::string path, std::optional<Had> had);
 
-    /// Hands every row that can be read to `take`, once and in rowid order, but where damage has moved it. Throws a
-    /// lock or another transient failure, after which nothing can be said of the file, and whatever `take` throws.
-    void Run(const Take& take);
+    /// Hands every row that can be read to `rows`, once and in rowid order, but where damage has moved it. Throws a
+    /// lock or another transient failure, after which nothing can be said of the file, and whatever `rows` throws.
+    void Run(RowSink& rows);
 
     /// How many rows were read, whole or in part.
     std::uint64_t Read() const { return read; }
 
-    /// How many rows could not be read, and how many only in part: "N cached events in it could not be read".
+    /// How many rows could not be read, as far as the witnesses prove it ("N", "at least N" or "an unknown number of"),
+    /// and how many only in part: "N cached events in it could not be read".
     std::string Unread() const;
 
 private:
     /// Why a rowid is asked for: a witness names it, it lies between such rows, or a scan has reached it already.
     enum class Witness { Named, Between, Scanned };
-    struct Candidate {
-        std::int64_t row;
+    /// The rowids from `first` to `last`, asked for alike.
+    struct Span {
+        std::int64_t first, last;
         Witness witness;
     };
 
-    std::vector<Candidate> Candidates();
-    void Scan(const std::vector<Candidate>& candidates);
+    std::vector<Span> Candidates();
+    void Scan(const std::vector<Span>& spans);
     void Give(bool whole = true);
-    void ReadAlone(const Candidate& candidate);
+    void ReadAlone(std::int64_t row, Witness witness);
 
     const std::string path;
     const std::optional<Had> had;
-    std::ifstream bytes;
     Tabulix::CSQLite3Conn file;
-    Names columns;
+    const std::string selectRows = SelectRows();
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
-    const Take* taker = nullptr;
+    RowSink* sink = nullptr;
 
-    std::unordered_set<std::string> given;               ///< The `Guid` of each row handed over.
-    std::unordered_map<std::int64_t, std::string> named; ///< The `Guid` that an index gives each rowid.
-    std::vector<std::int64_t> missing;                   ///< Named rowids that no route reaches.
-    bool disordered = false;                             ///< Whether a scan has met a row out of turn.
-    bool counted = true; ///< Whether `unreadable` counts every row that could not be read.
-    std::uint64_t read = 0;
-    std::uint64_t unreadable = 0;
+    /// The `Guid` that an index gives a rowid that the table does not name.
+    std::unordered_map<std::int64_t, std::string> named;
+    std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
+    bool disordered = false;           ///< Whether a scan has met a row out of turn.
+    bool counted = true;               ///< Whether `unreadable` counts every row that could not be read.
+    std::uint64_t read = 0, unreadable = 0;
     std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.
 };
 

@@ -5,10 +5,12 @@
 #include <Groundel/Utilities.h>
 #include <KRT/KRT.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -80,7 +82,11 @@ bool Exists(const std::string& path)
 std::string FreeName(const std::string& base)
 {
     std::string name = base;
-    for (int number = 2; Exists(name) || Exists(CEventCacheDBConn::JournalOf(name)); ++number)
+    const auto taken = [](const std::string& name) {
+        return Exists(name) || std::any_of(std::begin(CEventCacheDBConn::kBeside), std::end(CEventCacheDBConn::kBeside),
+                                           [&](const char* beside) { return Exists(name + beside); });
+    };
+    for (int number = 2; taken(name); ++number)
         name = base + '.' + std::to_string(number);
     return name;
 }
@@ -103,11 +109,6 @@ bool MoveOurs(const std::string& from, const std::string& to, std::error_code& e
 std::string CEventCacheDBConn::Path(const char* suffix)
 {
     return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp" + suffix;
-}
-
-std::string CEventCacheDBConn::JournalOf(const std::string& path)
-{
-    return path + "-journal";
 }
 
 bool CEventCacheDBConn::CreateForOwner(const std::string& path)
@@ -160,13 +161,12 @@ void ClearPlaceOf(const char* what, const std::string& path)
 void CEventCacheDBConn::PreparePlace()
 {
     const std::string path = Path(), copy = Path(kCopy);
-    Remove(Path(kView));
     ClearPlaceOf("copy", copy);
     if (Examine(copy).place == Place::Ours) {
         // The copy is renamed only once it is whole, and after the damaged file has gone aside.
         if (Examine(path).place == Place::Empty) {
             std::error_code error;
-            fs::remove(JournalOf(copy), error);
+            fs::remove(copy + kBeside[0], error);
             fs::rename(copy, path, error);
             PELLAR_LOG(Error, "Event cache",
                        "Failed to finish replacing the damaged cache file before a stop; the copy %s %s", copy.c_str(),
@@ -181,7 +181,7 @@ void CEventCacheDBConn::PreparePlace()
 
     if (const Found found = Examine(path); found.place == Place::Other)
         PutAside(found.why);
-    ClearPlaceOf("journal", JournalOf(path));
+    ClearPlaceOf("journal", path + kBeside[0]);
 }
 
 bool CEventCacheDBConn::CreateDataBase()
@@ -194,7 +194,7 @@ bool CEventCacheDBConn::CreateDataBase()
     PreparePlace();
     const std::string path = Path();
     CreateForOwner(path);
-    const auto error = ErrorOf([&] { Open(path, true, ""); });
+    const auto error = Attempt(true, [&] { Open(path, true, ""); });
     identity = IdentityOf(path);
     if (error)
         LogUnopened(*error);
@@ -209,18 +209,24 @@ bool CEventCacheDBConn::StillNamed() const
 bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& copied)
 {
     Close();
-    const std::string path = Path(), copy = Path(kCopy), journal = JournalOf(path), aside = FreeName(Path(kAside));
+    const std::string path = Path(), copy = Path(kCopy), aside = FreeName(Path(kAside));
     std::error_code error, undone;
-    // The journal goes first: one that stayed behind would be played into the file that takes the name next. Where a
-    // later step fails and the file is back in its place, so is its journal, which may hold what the file lacks.
-    if (const bool withJournal = Exists(journal); !withJournal || MoveOurs(journal, JournalOf(aside), error)) {
-        if (MoveOurs(path, aside, error) && !copied.empty()) {
-            fs::rename(copy, path, error);
-            if (error)
-                fs::rename(aside, path, undone);
-        }
-        if (error && withJournal && !undone)
-            fs::rename(JournalOf(aside), journal, undone);
+    // What SQLite keeps beside the file goes first: a journal that stayed behind would be played into the file that
+    // takes the name next. Where a later step fails and the file is back in its place, so is each of them, which may
+    // hold what the file lacks.
+    std::vector<const char*> moved;
+    for (const char* beside : kBeside) {
+        if (!error && Exists(path + beside) && MoveOurs(path + beside, aside + beside, error))
+            moved.push_back(beside);
+    }
+    if (!error && MoveOurs(path, aside, error) && !copied.empty()) {
+        fs::rename(copy, path, error);
+        if (error)
+            fs::rename(aside, path, undone);
+    }
+    for (const char* beside : moved) {
+        if (error && !undone)
+            fs::rename(aside + beside, path + beside, undone);
     }
     if (!error) {
         PELLAR_LOG(Error, "Event cache", "Failed to use the cache file, since %s; %sit is kept as %s", reason.c_str(),
@@ -245,8 +251,10 @@ std::string CEventCacheDBConn::Remove(const std::string& path)
         if (Exists(path))
             return std::strerror(cause);
     }
-    std::error_code error;
-    fs::remove(JournalOf(path), error);
+    for (const char* beside : kBeside) {
+        std::error_code error;
+        fs::remove(path + beside, error);
+    }
     return {};
 }
 

@@ -29,10 +29,9 @@ public:
     /// Where the copy of a damaged file is made before it takes the file's place.
     static constexpr const char* kCopy = ".salvaged";
 
-    /// Where a damaged file is copied for a reader, where SQLite would not read it to its end as it stands.
-    static constexpr const char* kView = ".reading";
-
-    static std::string JournalOf(const std::string& path);
+    /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared
+    /// memory of a file in write-ahead mode.
+    static constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
 
     /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
     /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
@@ -41,42 +40,40 @@ public:
     /// Whether the open file still has the cache's name: a second process in the folder may have put it aside.
     bool StillNamed() const;
 
-    /// Closes the file and moves it, with its journal, to a free name beside `Path(kAside)`, unread. Where `copied`
-    /// says what the finished copy at `Path(kCopy)` holds, the copy then takes the file's place. Logs one Error line
-    /// with `reason`, `copied` and the new name. False if the file stays where it is, with the copy removed.
+    /// Closes the file and moves it, with what SQLite keeps beside it, to a free name beside `Path(kAside)`, unread.
+    /// Where `copied` says what the finished copy at `Path(kCopy)` holds, the copy then takes the file's place. Logs
+    /// one Error line with `reason`, `copied` and the new name. False if the file stays where it is, with the copy
+    /// removed.
     bool PutAside(const std::string& reason, const std::string& copied = {});
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
     /// that exists, or a link, is left as it is, and then it returns false.
     static bool CreateForOwner(const std::string& path);
 
-    /// Removes a file and its journal. Returns why the file is still there; nothing once it is gone.
+    /// Removes a file and what SQLite keeps beside it. Returns why the file is still there; nothing once it is gone.
     static std::string Remove(const std::string& path);
 
-    /// Closes the file and deletes it with its journal. An Error line says so if it cannot be deleted, and that its
-    /// events will then come again.
+    /// Closes the file and deletes it with what SQLite keeps beside it. An Error line says so if it cannot be deleted,
+    /// and that its events will then come again.
     void Delete();
 
-    /// Runs `action`. If the database fails it, the error is logged and returned.
+    /// Runs `action`, and returns how the database failed it, with its Fatal line where `logged`.
     template <class Action>
-    static std::optional<Tabulix::CSQlite3Error> ErrorOf(const Action& action)
-    {
-        auto error = Attempt(action);
-        if (error)
-            LogError(*error);
-        return error;
-    }
-
-    /// Runs `action`, and returns how the database failed it, without a log.
-    template <class Action>
-    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action)
+    static std::optional<Tabulix::CSQlite3Error> Attempt(bool logged, const Action& action)
     {
         try {
             action();
             return std::nullopt;
         } catch (const Tabulix::CSQlite3Error& error) {
+            if (logged)
+                LogError(error);
             return error;
         }
+    }
+    template <class Action>
+    static std::optional<Tabulix::CSQlite3Error> Attempt(const Action& action)
+    {
+        return Attempt(false, action);
     }
 
     /// The Fatal line of a failed statement.

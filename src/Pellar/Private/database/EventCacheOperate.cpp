@@ -5,52 +5,48 @@
 #include <Pellar/Private/database/CacheRows.h>
 #include <Pellar/Private/database/EventCacheDBConn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace pel {
 namespace {
+
+using namespace std::string_literals;
 
 using Tabulix::CSQLite3Recordset;
 
 constexpr const char* kCountTables =
     "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
 
-constexpr std::uint32_t kPageSize = 4096;
+/// The big-endian number at a place of a SQLite file's header.
+std::uintmax_t BigEndian(const char* bytes, std::size_t offset, std::size_t width)
+{
+    std::uintmax_t value = 0;
+    for (std::size_t at = offset; at < offset + width; ++at)
+        value = value << 8 | static_cast<unsigned char>(bytes[at]);
+    return value;
+}
 
-constexpr std::size_t kSchemaFormat = 44;
-
-/// A field of a SQLite file's header, big-endian, with the value that this library writes.
-struct HeaderField {
-    const char* name;
-    std::size_t offset, width;
-    std::uint32_t value;
-};
-
-constexpr HeaderField kHeaderFields[] = {
-    {"page size", 16, 2, kPageSize},
-    {"write version", 18, 1, 1},
-    {"read version", 19, 1, 1},
-    {"reserved bytes of a page", 20, 1, 0},
-    {"largest payload fraction", 21, 1, 64},
-    {"smallest payload fraction", 22, 1, 32},
-    {"leaf payload fraction", 23, 1, 32},
-    {"schema format", kSchemaFormat, 4, 4},
-    {"largest root page of auto-vacuum", 52, 4, 0},
-    {"text encoding", 56, 4, 1},
-    {"incremental vacuum", 64, 4, 0},
-};
+// The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
+// of a host, say nothing of how the file is read.
+constexpr std::pair<std::size_t, std::size_t> kChanging[] = {{24, 44}, {60, 64}, {68, 72}, {92, 100}};
 
 /// What a failure says of the file, as the end of a sentence.
 std::string Unusable(const Tabulix::CSQlite3Error& error)
 {
     return error.IsDamagedFile() && !error.IsNotADatabase() ? "it is damaged" : error.what();
 }
+
+// A hand-over straight from a damaged file knows so many `Guid`s at most.
+constexpr std::size_t kStraightAtMost = 1 << 16;
 
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
@@ -63,10 +59,10 @@ std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const
     return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
 }
 
-/// Why the header of the open file does not say what this library writes, or nothing for an empty file. Its page count
-/// is checked against the file's size. The file is read under a shared lock, which keeps any writer from changing it
-/// meanwhile, and after SQLite has played back a journal that a stop left.
-std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
+/// Why the header of the open file does not say what the first page that this library writes says, or nothing for an
+/// empty file. Its page count is checked against the file's size. The file is read under a shared lock, which keeps
+/// any writer from changing it meanwhile, and after SQLite has played back a journal that a stop left.
+std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& ours)
 {
     // Opened before the lock is taken and closed after it has ended: closing any descriptor of a file ends every lock
     // that the process holds on it.
@@ -79,20 +75,26 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
         connection.Execute("PRAGMA schema_version", rows);
     }
 
-    const FileHeader header(file, path);
-    if (header.size == 0)
+    char header[100] = {};
+    const bool whole = static_cast<bool>(file.read(header, sizeof header));
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0)
         return {};
-    if (!header.whole)
+    if (!whole)
         return "its header is cut short";
     // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
     // schema the format 0.
-    if (header.Number(kSchemaFormat, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
+    if (BigEndian(header, 44, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
         return {};
-    for (const HeaderField& field : kHeaderFields) {
-        if (header.Number(field.offset, field.width) != field.value)
-            return "its header gives another " + std::string(field.name) + " than this library writes";
+    for (std::size_t at = 0; at < sizeof header; ++at) {
+        if (header[at] != ours[at] && std::none_of(std::begin(kChanging), std::end(kChanging), [&](const auto& range) {
+                return range.first <= at && at < range.second;
+            }))
+            return "its header differs at byte " + std::to_string(at) + " from the one that this library writes";
     }
-    if (!header.CountHolds() || header.Counted() != header.size)
+    // Its page count holds while the change counter and the number at 92 agree.
+    if (BigEndian(header, 24, 4) != BigEndian(header, 92, 4) || BigEndian(header, 28, 4) * ours.size() != size)
         return "its header gives another length than the file has";
     return {};
 }
@@ -112,12 +114,11 @@ public:
     /// failure that leaves the file as it is for the next replay.
     bool Run()
     {
-        const auto error = CEventCacheDBConn::Attempt([&] {
+        const auto error = CEventCacheDBConn::Attempt(true, [&] {
             if (Witnessed() && Scan() && last != highest)
                 damage = "its rows end before the last that its indexes name";
         });
         if (error) {
-            CEventCacheDBConn::LogError(*error);
             if (!error->IsTransient()) {
                 damage = Unusable(*error);
                 return true;
@@ -186,7 +187,7 @@ private:
                     return false;
                 }
                 if (!ReadEvent(rows, event)) {
-                    damage = "a row of it has no Guid";
+                    damage = "a row of it is not one that this library writes";
                     return false;
                 }
                 receive(event);
@@ -240,42 +241,55 @@ private:
 
 } // namespace
 
-CEventCacheOperate::Found CEventCacheOperate::Open()
+CEventCacheOperate::State CEventCacheOperate::Open()
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     if (opened)
-        return Found::Ready;
+        return {Found::Ready};
     if (!connection.IsOpen() && !connection.CreateDataBase())
-        return Found::Busy;
-    Found found = Found::Damaged;
-    const auto error = CEventCacheDBConn::ErrorOf([&] {
-        why = HeaderDiffers(connection);
+        return {Found::Busy};
+    std::string why;
+    const auto error = CEventCacheDBConn::Attempt(true, [&] {
+        const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
+        why = HeaderDiffers(connection, ours);
         if (!why.empty())
             return;
-        // A file without the table is given it; a failure leaves the transaction open, and the connection is closed.
+        // A file without the table is given it; a failure leaves the transaction open, and the connection is
+        // closed.
         if (FirstNumber(connection, kCountTables) > 0)
             PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         else
             connection.Execute(CreateTable());
-        // A table of thirteen columns is ours: only damage gives them other names.
-        const Names columns = ColumnsOf(connection), ours = OurColumns();
-        if (columns.size() != ours.size()) {
-            why = "its table ACCAlarmCache has other columns";
-            found = Found::NotOurs;
-        } else if (columns != ours) {
-            why = "the definition of its table ACCAlarmCache is damaged";
-        }
+        Tabulix::CSQLite3Conn made;
+        made.Open(":memory:", true, "");
+        made.Execute(CreateTable());
+        if (SchemaOf(connection) != SchemaOf(made))
+            why = "its schema is not the one that this library writes";
     });
     if (error && error->IsTransient()) {
         if (!error->IsBusy())
             CEventCacheDBConn::LogUnopened(*error);
         connection.Close();
-        return Found::Busy;
+        return {Found::Busy};
     }
     if (error)
         why = Unusable(*error);
     opened = why.empty();
-    return opened ? Found::Ready : found;
+    return {opened ? Found::Ready : Found::Damaged, why};
+}
+
+CEventCacheOperate::State CEventCacheOperate::Prepare(std::string damage, std::optional<Had> had)
+{
+    State state = damage.empty() ? Open() : State{Found::Damaged, std::move(damage)};
+    if (state.found != Found::Damaged)
+        return state;
+    if (const std::string failure = Mend(state.why, had); !failure.empty())
+        return {Found::Damaged, state.why + ", and to copy it" + failure};
+    state = Open();
+    state.copy = true;
+    if (state.found == Found::Damaged)
+        state.why += ", and it is a copy of a damaged file already";
+    return state;
 }
 
 bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
@@ -283,53 +297,44 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     if (batch.empty())
         return true;
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    // A file that damage keeps from taking the batch is replaced once by a copy, which is given the batch at once.
-    for (bool mended = false, reopened = false;;) {
-        Found found = Open();
-        if (found == Found::Busy)
+    // One more try where another process has put the file aside, or where damage has made a copy take its place.
+    std::string damage;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Prepare(std::exchange(damage, {})).found != Found::Ready)
+            break;
+        bool moved = false;
+        const auto error = CEventCacheDBConn::Attempt(true, [&] {
+            connection.Begin();
+            moved = !connection.StillNamed();
+            if (moved)
+                return;
+            Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
+            for (const CachedEvent& event : batch)
+                InsertEvent(statement, event);
+            connection.Commit();
+        });
+        if (!error && !moved)
+            return true;
+        CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
+        if (error && error->IsBusy())
             return false;
-        if (found == Found::Ready) {
-            bool moved = false;
-            const auto error = CEventCacheDBConn::ErrorOf([&] {
-                connection.Begin();
-                moved = !connection.StillNamed();
-                if (moved)
-                    return;
-                Tabulix::CSQLite3Statement statement = connection.Prepare(InsertEvent());
-                for (const CachedEvent& event : batch)
-                    InsertEvent(statement, event);
-                connection.Commit();
-            });
-            if (!error && !moved)
-                return true;
-            CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-            // A connection that met more than a lock, or whose file another process has put aside while it held the
-            // write lock, is opened afresh.
-            if (error && error->IsBusy())
-                return false;
-            opened = false;
-            if (!error || error->IsTransient()) {
-                connection.Close();
-                if (!error && !std::exchange(reopened, true))
-                    continue;
-                return false;
-            }
-            why = Unusable(*error);
-        }
-        if (std::exchange(mended, true) || !Mend(found, std::nullopt)) {
+        // A connection that met more than a lock, or whose file another process has put aside while it held the
+        // write lock, is opened afresh.
+        opened = false;
+        if (error && error->IsTransient())
+            break;
+        if (error)
+            damage = Unusable(*error);
+        else
             connection.Close();
-            return false;
-        }
     }
+    connection.Close();
+    return false;
 }
 
-bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
+std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    copyFailure.clear();
-    // What is not ours is not read; what is ours is copied as far as it can be read.
-    if (found == Found::NotOurs)
-        return connection.PutAside(why);
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
     // the file's place only after that is closed too.
     connection.Close();
@@ -348,70 +353,97 @@ bool CEventCacheOperate::Mend(Found found, std::optional<Had> had)
     CEventCacheDBConn::Remove(copy);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    std::uint64_t copied = 0;
-    const auto failure = CEventCacheDBConn::ErrorOf([&] {
+    /// The copy's own unique index knows which `Guid`s it holds. The host's are held as rows of a `Guid` alone, and so
+    /// is each one asked for; they are deleted before the copy is whole.
+    struct Copy final : RowSink {
+        explicit Copy(Tabulix::CSQLite3Conn& target)
+            : insert(target.Prepare(InsertEvent())), guid(target.Prepare("INSERT INTO ACCAlarmCache (Guid) VALUES (?)"))
+        {}
+        bool Take(CachedEvent& event) override { return InsertEvent(insert, event, false); }
+        bool Note(const std::string& of) override
+        {
+            guid.Bind(1, of);
+            return Inserted(guid, false);
+        }
+        Tabulix::CSQLite3Statement insert, guid;
+    };
+    const auto failure = CEventCacheDBConn::Attempt(true, [&] {
         Tabulix::CSQLite3Conn target;
         target.Open(copy, true, "");
         target.Execute(CreateTable());
         target.Begin();
-        Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
-        reader.Run([&](CachedEvent& event) { copied += InsertEvent(insert, event); });
+        {
+            Copy rows(target);
+            reader.Run(rows);
+        }
+        target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
         target.Commit();
     });
     if (failure) {
         CEventCacheDBConn::Remove(copy);
-        copyFailure = failure->what();
-        return false;
+        return " ("s + failure->what() + ')';
     }
-    return connection.PutAside(why, std::to_string(copied) + " cached events were copied from it to a new file, and " +
-                                        reader.Unread());
+    if (!connection.PutAside(why, std::to_string(reader.Read()) +
+                                      " cached events were copied from it to a new file, and " + reader.Unread()))
+        return " (the copy could not take its place)";
+    return {};
 }
 
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     const auto hand = [&](CachedEvent& event) { receive(event, event.extra); };
+    std::optional<Had> had;
+    State state = Prepare();
     // A copy is made at most once: one that shows damage too is handed over as it stands.
-    for (bool mended = false;; mended = true) {
-        Found found = Open();
+    for (bool copy = false; state.found == Found::Ready; copy = true) {
         opened = false;
-        std::optional<Had> had;
-        if (found == Found::Busy) {
+        Replay replay(connection, hand);
+        if (!replay.Run()) {
             connection.Close();
             return;
         }
-        if (found == Found::Ready) {
-            Replay replay(connection, hand);
-            if (!replay.Run()) {
-                connection.Close();
-                return;
-            }
-            if (replay.Damage().empty()) {
-                connection.Delete();
-                return;
-            }
-            found = Found::Damaged;
-            why = replay.Damage();
-            had = replay.HostHad();
+        if (replay.Damage().empty()) {
+            connection.Delete();
+            return;
         }
-        if (!mended && Mend(found, had))
-            continue;
-        // Where no copy can be made, what can be read but the rows that the host has had is handed over straight
-        // from the file, which stays.
-        connection.Close();
-        SalvageReader reader(CEventCacheDBConn::Path(), had);
-        CEventCacheDBConn::ErrorOf([&] { reader.Run(hand); });
-        PELLAR_LOG(
-            Error, "Event cache",
-            "Failed to use the cache file, since %s, %s; %s cached events were handed over from it as they could be "
-            "read, and %s; it stays as %s, and they will come again at the next replay",
-            why.c_str(),
-            mended                ? "and it is a copy of a damaged file already"
-            : copyFailure.empty() ? "and to copy it"
-                                  : ("and to copy it (" + copyFailure + ")").c_str(),
-            std::to_string(reader.Read()).c_str(), reader.Unread().c_str(), CEventCacheDBConn::Path().c_str());
-        return;
+        had = replay.HostHad();
+        state = copy ? State{Found::Damaged, replay.Damage() + ", and it is a copy of a damaged file already"}
+                     : Prepare(replay.Damage(), had);
+        // A copy holds none of the rows that the host has had.
+        if (state.copy)
+            had.reset();
     }
+    connection.Close();
+    opened = false;
+    if (state.found == Found::Busy)
+        return;
+    // Where no copy can be made, what can be read but the rows that the host has had is handed over straight from the
+    // file, which stays. What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two
+    // routes reach may come twice, but none is lost.
+    struct Straight final : RowSink {
+        explicit Straight(const Receiver& receive) : receive(receive) {}
+        bool Take(CachedEvent& event) override
+        {
+            const bool fresh = Note(std::string(TextIn(event.Guid)));
+            if (fresh)
+                receive(event, event.extra);
+            return fresh;
+        }
+        bool Note(const std::string& guid) override
+        {
+            return seen.count(guid) == 0 && (seen.size() >= kStraightAtMost || seen.insert(guid).second);
+        }
+        const Receiver& receive;
+        std::unordered_set<std::string> seen;
+    } rows(receive);
+    SalvageReader reader(CEventCacheDBConn::Path(), had);
+    CEventCacheDBConn::Attempt(true, [&] { reader.Run(rows); });
+    PELLAR_LOG(Error, "Event cache",
+               "Failed to use the cache file, since %s; %s cached events were handed over from it as they could be "
+               "read, and %s; it stays as %s, and they will come again at the next replay",
+               state.why.c_str(), std::to_string(reader.Read()).c_str(), reader.Unread().c_str(),
+               CEventCacheDBConn::Path().c_str());
 }
 
 } // namespace pel

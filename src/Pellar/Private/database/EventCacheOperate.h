@@ -14,11 +14,11 @@ namespace pel {
 
 /// The table of cached events. Database failures are logged, never thrown. One thread at a time.
 ///
-/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn or without a `Guid`, an index
-/// that names other rows than the table, a header that does not say what this library writes, a table definition that
-/// names other columns, a file that SQLite refuses), the rows that the host has not had are copied, as far as any route
-/// reaches them, into a new file, which takes the damaged file's place; the damaged file is put aside unchanged, and
-/// the work goes on over the copy. Nothing is ever written into a damaged file.
+/// Damage is met on one path. At its first sign (a read that fails so, a row out of turn or not of ours, an index that
+/// names other rows than the table, a header or a schema other than this library writes, a file that SQLite refuses),
+/// the rows that the host has not had are copied, as far as any route reaches them, into a new file, which takes the
+/// damaged file's place; the damaged file is put aside unchanged, and the work goes on over the copy. Nothing is ever
+/// written into a damaged file.
 class CEventCacheOperate : public Groundel::CSingleton<CEventCacheOperate> {
 public:
     using Receiver = std::function<void(VXR::struVxrEventInfo& event, const HeldText& extra)>;
@@ -35,21 +35,28 @@ public:
     void ReplayAndDelete(const Receiver& receive);
 
 private:
-    /// What `Open` found: a file ready for use; one that cannot be used for now (locked, or failing); one that is
-    /// damaged; or one that is no file of ours. `why` says why it is not ready.
-    enum class Found { Ready, Busy, Damaged, NotOurs };
+    /// What the file is: ready for use; one that cannot be used for now (locked, or failing); or damaged, for the
+    /// reason that `why` gives.
+    enum class Found { Ready, Busy, Damaged };
+    struct State {
+        Found found;
+        std::string why = {};
+        bool copy = false; ///< Whether it is a copy that has just taken the place of a damaged file.
+    };
 
-    /// Opens the file and makes sure of its header and table, unless that has been done; tried afresh after each
-    /// failure. It writes nothing into a file that is not ready.
-    Found Open();
+    /// Opens the file and makes sure of its header, its schema and its table, unless that has been done; tried afresh
+    /// after each failure. It writes nothing into a file that is not ready.
+    State Open();
 
-    /// Puts a file that is not ours aside, or replaces a damaged one by a copy of what can be read but the rows that
-    /// the host has had; the damaged file is put aside. False if the file stays, with its connection closed.
-    bool Mend(Found found, std::optional<Had> had);
+    /// Opens the file, or takes the `damage` that the open file has shown. A damaged file is replaced, once, by a copy
+    /// of what can be read but the rows that the host has had, and the copy is opened in turn.
+    State Prepare(std::string damage = {}, std::optional<Had> had = std::nullopt);
+
+    /// Replaces a damaged file by a copy of what can be read but the rows that the host has had; the damaged file is
+    /// put aside. Why it could not, as the end of a sentence; nothing once the copy has taken the file's place.
+    std::string Mend(const std::string& why, std::optional<Had> had);
 
     bool opened = false;
-    std::string why;         ///< Why the file is not ready.
-    std::string copyFailure; ///< Why the last copy could not be made.
 };
 
 } // namespace pel
