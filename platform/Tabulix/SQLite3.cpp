@@ -49,6 +49,11 @@ bool CSQlite3Error::IsBusy() const
     return code == SQLITE_BUSY;
 }
 
+bool CSQlite3Error::IsReadOnly() const
+{
+    return code == SQLITE_READONLY;
+}
+
 bool CSQlite3Error::IsTransient() const
 {
     switch (code & 0xFF) {

@@ -34,6 +34,9 @@ public:
     /// Another connection kept its lock for longer than this one waits.
     bool IsBusy() const;
 
+    /// The file takes no writes: its header asks for a later version of SQLite, or the system lets nobody write it.
+    bool IsReadOnly() const;
+
     /// A lock, a failing or full disk, a lack of memory, or a file or folder that cannot be opened or changed for now:
     /// nothing that says the file itself is unsound. Any other failure of a statement that the file should take is the
     /// file's own.

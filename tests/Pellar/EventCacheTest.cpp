@@ -260,11 +260,21 @@ public:
         return child;
     }
 
-    static void EndHost(pid_t child, int expectedSignal = 0)
+    static void EndHost(pid_t child, int expectedSignal = 0) { EXPECT_EQ(StatusOf(child), expectedSignal); }
+
+    /// Waits for a host to end, and returns its status as `waitpid` gives it.
+    static int StatusOf(pid_t child)
     {
         int status = -1;
         waitpid(child, &status, 0);
-        EXPECT_EQ(status, expectedSignal);
+        return status;
+    }
+
+    /// Whether a host runs still; one that has ended is left for `EndHost`.
+    static bool Running(pid_t child)
+    {
+        siginfo_t ended{};
+        return waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == 0;
     }
 
     /// Runs a host in a new process, and returns the lines of Warn and above that it logged, with the paths of its
@@ -1666,11 +1676,17 @@ TEST_F(EventCache, ARowidMissingBetweenTwoThatTheTableHoldsIsARowLost)
     });
 }
 
-TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
+/// Leaves `kLeft` events, with a leaf of their table in the middle of the file damaged.
+void LeaveBehindWithADamagedLeaf()
 {
-    LeaveBehind(kLeft);
+    LeaveBehindFrom(0, kLeft);
     const std::vector<int> leaves = PagesOf("ACCAlarmCache", "leaf");
     Overwrite(CacheFile(), OffsetOf(leaves.at(leaves.size() / 2)), std::string(8, '\xFF'));
+}
+
+TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
+{
+    LeaveBehindWithADamagedLeaf();
     constexpr int kWritten = 1500;
     // One process caches events for a few seconds, while another meets the damage, puts the file aside, and is killed
     // at its first event from the copy.
@@ -1681,15 +1697,22 @@ TEST_F(EventCache, NoEventOfASecondProcessGoesIntoAFileThatTheFirstPutsAside)
         }
     });
     WaitUntilStored(GuidOf(kLeft + 100));
-    RunHost(
-        [](Host& host) {
+    // A replay that cannot have the file's lock from the writer for as long as it waits leaves the file as it is, for
+    // the next run; once the writer has ended, a replay meets no lock.
+    for (bool writing = true; writing;) {
+        writing = Running(writer);
+        const int status = StatusOf(StartHost([](Host& host) {
             host.duringCallback = [] {
                 if (std::filesystem::exists(Aside()))
                     raise(SIGKILL);
             };
             PellarHandleCacheEvents();
-        },
-        SIGKILL);
+        }));
+        if (status == SIGKILL || !writing) {
+            EXPECT_EQ(status, SIGKILL);
+            break;
+        }
+    }
     EndHost(writer);
     RunHost([](Host& host) {
         PellarHandleCacheEvents();
@@ -1733,6 +1756,24 @@ TEST_F(EventCache, TwoProcessesThatStartAtOnceInAnEmptyFolderMakeOneFileAndPutNo
     wait(nullptr);
     EXPECT_EQ(Names(), Texts{"CacheEventTmp"});
     EXPECT_THAT(Outsider().Run("SELECT Guid FROM ACCAlarmCache"), UnorderedElementsAre(GuidOf(1), GuidOf(2)));
+}
+
+/// Another process of the host that holds the write lock of a damaged file, with a batch written and not yet committed,
+/// keeps the file in its place however long it holds the lock: that batch goes into it, and the next replay hands it
+/// over.
+TEST_F(EventCache, NoDamagedFileIsPutAsideWhileAnotherHoldsItsWriteLock)
+{
+    LeaveBehindWithADamagedLeaf();
+    Outsider writer;
+    writer.Run("BEGIN IMMEDIATE; INSERT INTO ACCAlarmCache(Guid, DevIndexCode, ExtInfo) VALUES ('" + GuidOf(kLeft) +
+               "', 'gate', '')");
+    RunHost([](Host&) { PellarHandleCacheEvents(); });
+    EXPECT_FALSE(std::filesystem::exists(Aside()));
+    writer.Run("COMMIT");
+    RunHost([](Host& host) {
+        PellarHandleCacheEvents();
+        EXPECT_THAT(host.Guids(), Contains(GuidOf(kLeft)));
+    });
 }
 
 TEST_F(EventCache, WithoutTheExecutablesFolderAWarnLineNamesTheFolderThatTheFileGoesTo)

@@ -342,12 +342,19 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
     SalvageReader reader(CEventCacheDBConn::Path(), had);
 #ifndef _WIN32
     // No other process writes into the file from here until it has been put aside: its connection then finds the
-    // file renamed once it has the write lock. Windows renames no file that SQLite holds open.
+    // file renamed once it has the write lock. Without the lock there is no copy: a process that keeps it may yet
+    // commit into the file, and what it commits after the reader has passed would go aside with the file. Only a file
+    // that refuses the lock for itself, damaged or read-only, is copied without it: no process writes into that.
+    // Windows renames no file that SQLite holds open.
     Tabulix::CSQLite3Conn writers;
-    CEventCacheDBConn::Attempt([&] {
-        writers.Open(CEventCacheDBConn::Path(), false, "");
-        writers.Begin();
-    });
+    if (const auto locked = CEventCacheDBConn::Attempt([&] {
+            writers.Open(CEventCacheDBConn::Path(), false, "");
+            writers.Begin();
+        });
+        locked && locked->IsTransient() && !locked->IsReadOnly()) {
+        CEventCacheDBConn::LogError(*locked);
+        return " ("s + locked->what() + ')';
+    }
 #endif
     const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
     CEventCacheDBConn::Remove(copy);
