@@ -423,7 +423,7 @@ void AddEventBenchmarks()
             return CacheWithPellar() + ReplayFrom(CacheFile() + ".intact", false);
         },
         {Target::TimeAtMost, 1.5});
-    LimitMemory("peak of replaying 1,000,000 events past a damaged page", ReplayLargeDamagedFile, 48);
+    LimitMemory("peak of a damaged replay of 1,000,000 events", ReplayLargeDamagedFile, 48);
     // Last, since it ends caching in this process.
     Compare("deliver an event directly", DeliverWithPellar, DeliverBare, {Target::TimeAtMost, 1.5});
 }
