@@ -1530,22 +1530,22 @@ std::vector<Damage> Damages()
         firstPage("CreateTextOfAnotherTable", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCachf(Guid"),
                   "it is damaged"),
         differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), 55),
-        // A file whose every page has another size is read as this library writes its files: it is no file of ours,
-        // and is put aside unread.
+        // A file whose every page has another size, as another program writes rows of ours, is read at the size
+        // that its header states.
         {"OtherPageSize",
          [] {
              Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
                             "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
-                            "INSERT INTO ACCAlarmCache (Guid, DevIndexCode) SELECT (i % 7) || '-' || i, 'gate' FROM n");
+                            "INSERT INTO ACCAlarmCache (Guid, DevIndexCode, ExtInfo) SELECT (i % 7) || '-' || i, 'gate', '' "
+                            "FROM n");
          },
          {},
-         [](std::size_t) {
-             return ElementsAre(
-                 StartsWith("ERROR Event cache: Failed to use the cache file, since its header "
-                            "differs at byte 16 from the one that this library writes; 0 cached events were copied"));
-         },
+         only(Kept("its header differs at byte 16 from the one that this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be "
+                   "read")),
          {aside},
-         false},
+         true,
+         true},
         differs("UnsupportedFormat", 47, "\x05", 47),
         // Only a regular file of ours under one name is used as the file or its journal.
         {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
