@@ -1377,6 +1377,16 @@ std::vector<Damage> Damages()
          {aside},
          true,
          true},
+        // The cut page names a rowid of 0, which this library never writes: it is no row lost. Rows may lie past the
+        // cut that no witness names.
+        {"CutInTheMiddleOfAPage",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) * 7 / 10 + 2000);
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("it is damaged; ", "at least " + std::to_string(lost))); },
+         {aside}},
         // Neither a mark in the header nor damage to it is believed.
         {"MarkedByte62", leave, header(62, "\x01"), nothing},
         {"MarkedByte60", leave, header(60, "\x01"), nothing},

@@ -452,8 +452,9 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     });
     if (found && guid)
         return Give();
+    // A row without a `Guid` is counted once, where a witness first has it asked for.
     if (found) {
-        ++unreadable;
+        unreadable += witness != Witness::Scanned;
         return;
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
@@ -471,7 +472,10 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     if (failed && ReadColumns(event, alone))
         return Give(false);
     // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. So is a
-    // rowid between named rows: this library's file has no gaps.
+    // rowid between named rows: this library's file has no gaps. A rowid below 1 that no route reaches is none that
+    // this library wrote.
+    if (row < 1)
+        return;
     if (witness == Witness::Named)
         missing.push_back(row);
     else if (witness == Witness::Between)
