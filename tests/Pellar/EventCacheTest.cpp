@@ -1544,10 +1544,11 @@ std::vector<Damage> Damages()
         // that its header states.
         {"OtherPageSize",
          [] {
-             Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
-                            "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
-                            "INSERT INTO ACCAlarmCache (Guid, DevIndexCode, ExtInfo) SELECT (i % 7) || '-' || i, 'gate', '' "
-                            "FROM n");
+             Outsider().Run(
+                 "PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
+                 "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                 "INSERT INTO ACCAlarmCache (Guid, DevIndexCode, ExtInfo) SELECT (i % 7) || '-' || i, 'gate', '' "
+                 "FROM n");
          },
          {},
          only(Kept("its header differs at byte 16 from the one that this library writes",
