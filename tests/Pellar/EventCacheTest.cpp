@@ -1489,6 +1489,34 @@ std::vector<Damage> Damages()
          false,
          // A lookup of either rowid does not reach it, and the scan does.
          [](Texts) { return GuidsUpTo(kLeft); }},
+        // A row without a `Guid` is counted once, though rows out of turn have every rowid asked for again.
+        {"RowWithoutAGuidAmongRowsOutOfTurn",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL "
+                            "UNIQUE', 'UNIQUE') WHERE name = 'ACCAlarmCache'");
+             Outsider().Run("UPDATE ACCAlarmCache SET Guid = NULL WHERE rowid = 100");
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'UNIQUE', "
+                            "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
+             const std::streamoff cell = CellsOf(MiddleLeaf()).at(1) + 1;
+             const std::string bytes = Contents(CacheFile());
+             const int row = (bytes.at(cell) & 0x7F) << 7 | (bytes.at(cell + 1) & 0x7F);
+             Overwrite(CacheFile(), cell, TwoByteVarint(row - 1));
+         },
+         {},
+         [](std::size_t) {
+             return Contains(EndsWith(" cached events were copied from it to a new file, and 1 cached events in it "
+                                      "could not be read; it is kept as CacheEventTmp.unreadable"));
+         },
+         {aside},
+         true,
+         false,
+         false,
+         [](Texts) {
+             Texts guids = GuidsUpTo(kLeft);
+             guids.erase(guids.begin() + 99);
+             return guids;
+         }},
         {"RowThatTheIndexesNameAndTheTableLacks",
          [] {
              LeaveBehindFrom(0, kLeft);
