@@ -1377,6 +1377,16 @@ std::vector<Damage> Damages()
          {aside},
          true,
          true},
+        // The cut page names a rowid of 0, which this library never writes: it is no row lost. Rows may lie past the
+        // cut that no witness names.
+        {"CutInTheMiddleOfAPage",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) * 7 / 10 + 2000);
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("it is damaged; ", "at least " + std::to_string(lost))); },
+         {aside}},
         // Neither a mark in the header nor damage to it is believed.
         {"MarkedByte62", leave, header(62, "\x01"), nothing},
         {"MarkedByte60", leave, header(60, "\x01"), nothing},
@@ -1479,6 +1489,34 @@ std::vector<Damage> Damages()
          false,
          // A lookup of either rowid does not reach it, and the scan does.
          [](Texts) { return GuidsUpTo(kLeft); }},
+        // A row without a `Guid` is counted once, though rows out of turn have every rowid asked for again.
+        {"RowWithoutAGuidAmongRowsOutOfTurn",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL "
+                            "UNIQUE', 'UNIQUE') WHERE name = 'ACCAlarmCache'");
+             Outsider().Run("UPDATE ACCAlarmCache SET Guid = NULL WHERE rowid = 100");
+             Outsider().Run("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'UNIQUE', "
+                            "'NOT NULL UNIQUE') WHERE name = 'ACCAlarmCache'");
+             const std::streamoff cell = CellsOf(MiddleLeaf()).at(1) + 1;
+             const std::string bytes = Contents(CacheFile());
+             const int row = (bytes.at(cell) & 0x7F) << 7 | (bytes.at(cell + 1) & 0x7F);
+             Overwrite(CacheFile(), cell, TwoByteVarint(row - 1));
+         },
+         {},
+         [](std::size_t) {
+             return Contains(EndsWith(" cached events were copied from it to a new file, and 1 cached events in it "
+                                      "could not be read; it is kept as CacheEventTmp.unreadable"));
+         },
+         {aside},
+         true,
+         false,
+         false,
+         [](Texts) {
+             Texts guids = GuidsUpTo(kLeft);
+             guids.erase(guids.begin() + 99);
+             return guids;
+         }},
         {"RowThatTheIndexesNameAndTheTableLacks",
          [] {
              LeaveBehindFrom(0, kLeft);
@@ -1530,22 +1568,23 @@ std::vector<Damage> Damages()
         firstPage("CreateTextOfAnotherTable", inCreateText("ACCAlarmCache(Guid", "ACCAlarmCachf(Guid"),
                   "it is damaged"),
         differs("AutoVacuumClaimed", 52, std::string("\0\0\0\x05", 4), 55),
-        // A file whose every page has another size is read as this library writes its files: it is no file of ours,
-        // and is put aside unread.
+        // A file whose every page has another size, as another program writes rows of ours, is read at the size
+        // that its header states.
         {"OtherPageSize",
          [] {
-             Outsider().Run("PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
-                            "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
-                            "INSERT INTO ACCAlarmCache (Guid, DevIndexCode) SELECT (i % 7) || '-' || i, 'gate' FROM n");
+             Outsider().Run(
+                 "PRAGMA page_size = 1024; "s + kTable + "; " + kIndex +
+                 "; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) "
+                 "INSERT INTO ACCAlarmCache (Guid, DevIndexCode, ExtInfo) SELECT (i % 7) || '-' || i, 'gate', '' "
+                 "FROM n");
          },
          {},
-         [](std::size_t) {
-             return ElementsAre(
-                 StartsWith("ERROR Event cache: Failed to use the cache file, since its header "
-                            "differs at byte 16 from the one that this library writes; 0 cached events were copied"));
-         },
+         only(Kept("its header differs at byte 16 from the one that this library writes",
+                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be "
+                   "read")),
          {aside},
-         false},
+         true,
+         true},
         differs("UnsupportedFormat", 47, "\x05", 47),
         // Only a regular file of ours under one name is used as the file or its journal.
         {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -89,6 +90,20 @@ bool ReadColumns(CachedEvent& event, const Find& find)
     return hasGuid;
 }
 
+/// The page size that the header of the file at `path` states, where it is one that SQLite writes and the file's
+/// length is a whole number of such pages; else ours.
+std::uint32_t StatedPageSize(const std::string& path)
+{
+    char bytes[18] = {};
+    std::ifstream(path, std::ios::binary).read(bytes, sizeof bytes);
+    const std::uint32_t field = static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+    const std::uint32_t size = field == 1 ? 65536 : field;
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    const bool valid = size >= 512 && (size & (size - 1)) == 0 && !error && length > 0 && length % size == 0;
+    return valid ? size : kPageSize;
+}
+
 std::string WhereRow(const char* comparison, std::int64_t row)
 {
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
@@ -105,7 +120,7 @@ Names OurColumns()
     return names;
 }
 
-std::string CreateTable()
+std::string CreateTable(std::uint32_t pageSize)
 {
     std::string columns;
     CachedEvent event;
@@ -115,7 +130,8 @@ std::string CreateTable()
     // A new file is made so, and a file whose header says otherwise is copied before anything is written into it. A
     // stop or another program's lock between the table and its index would leave a file without an index.
     // The look for the table is part of its creation, so that a table that another process made meanwhile is kept.
-    return "PRAGMA page_size = 4096; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'; BEGIN IMMEDIATE;"
+    return "PRAGMA page_size = " + std::to_string(pageSize) +
+           "; PRAGMA auto_vacuum = NONE; PRAGMA encoding = 'UTF-8'; BEGIN IMMEDIATE;"
            "CREATE TABLE IF NOT EXISTS ACCAlarmCache(" +
            columns +
            ");"
@@ -184,19 +200,23 @@ bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
     return ReadColumns(event, [&](int column) { return Cell{&rows, 1 + column}; });
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<Had> had) : path(std::move(path)), had(had) {}
+SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
+    : path(std::move(path)), had(had), stated(StatedPageSize(this->path))
+{}
 
 void SalvageReader::Run(RowSink& rows)
 {
     const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
-    // The file is read through the first page that this library writes, whatever its own holds: its header and its
-    // schema are ours, and SQLite then reads its other pages to its end.
-    const auto unopened = Damage([&] {
-        file.OpenThrough(path, Tabulix::CSQLite3Conn::FirstPageOf(CreateTable()));
-        // A file shorter than the pages that the schema names is read as far as it goes.
-        file.Execute("PRAGMA writable_schema = ON");
-    });
-    if (unopened) {
+    // The file's own header is at most a second witness: where it states another page size that the file's length
+    // allows, the file is read at that size too, and is then read at the size at which a scan of its table reaches
+    // more rows, ours where both reach as many. Neither a damaged byte of our header nor a whole file that another
+    // program wrote at another page size then costs a row.
+    bool opened = OpenAt(kPageSize);
+    if (stated != kPageSize) {
+        const std::uint64_t ours = opened ? Reached() : 0;
+        opened = (OpenAt(stated) && Reached() > ours) || OpenAt(kPageSize);
+    }
+    if (!opened) {
         counted = false;
         return;
     }
@@ -212,6 +232,28 @@ void SalvageReader::Run(RowSink& rows)
             counted = false;
     }
     sink = nullptr;
+}
+
+bool SalvageReader::OpenAt(std::uint32_t pageSize)
+{
+    // The file is read through the first page that this library writes, whatever its own holds: its header and its
+    // schema are ours, and SQLite then reads its other pages to its end.
+    return !Damage([&] {
+        file.OpenThrough(path, Tabulix::CSQLite3Conn::FirstPageOf(CreateTable(pageSize)));
+        // A file shorter than the pages that the schema names is read as far as it goes.
+        file.Execute("PRAGMA writable_schema = ON");
+    });
+}
+
+std::uint64_t SalvageReader::Reached()
+{
+    std::uint64_t rows = 0;
+    Damage([&] {
+        CSQLite3Recordset found;
+        for (file.Execute("SELECT rowid FROM ACCAlarmCache NOT INDEXED", found); !found.IsEnd(); found.Next())
+            ++rows;
+    });
+    return rows;
 }
 
 void SalvageReader::Scan(const std::vector<Span>& spans)
@@ -410,8 +452,9 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     });
     if (found && guid)
         return Give();
+    // A row without a `Guid` is counted once, where a witness first has it asked for.
     if (found) {
-        ++unreadable;
+        unreadable += witness != Witness::Scanned;
         return;
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
@@ -429,7 +472,10 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     if (failed && ReadColumns(event, alone))
         return Give(false);
     // A row that a witness names and no route reaches is lost, unless it was reached under another rowid. So is a
-    // rowid between named rows: this library's file has no gaps.
+    // rowid between named rows: this library's file has no gaps. A rowid below 1 that no route reaches is none that
+    // this library wrote.
+    if (row < 1)
+        return;
     if (witness == Witness::Named)
         missing.push_back(row);
     else if (witness == Witness::Between)

@@ -52,9 +52,12 @@ Finally(End) -> Finally<End>;
 /// The names of the columns that this library writes, in order.
 Names OurColumns();
 
+/// The size of the pages of a file that this library writes.
+inline constexpr std::uint32_t kPageSize = 4096;
+
 /// The statements that make the table and its index, in one transaction, in a file of the format that this library
-/// writes.
-std::string CreateTable();
+/// writes, of pages of `pageSize` bytes.
+std::string CreateTable(std::uint32_t pageSize = kPageSize);
 
 /// Inserts one event, with its parameters bound from `VisitColumns`. A row that fails on its own, such as one whose
 /// `Guid` is stored already, is logged and skipped: then it returns false. Any other failure is thrown.
@@ -116,7 +119,8 @@ private:
 /// time. No witness is believed complete.
 class SalvageReader {
 public:
-    /// Reads the rows of the file at `path` but those that the host has had.
+    /// Reads the rows of the file at `path` but those that the host has had. It is made before any lock on the file
+    /// is taken.
     SalvageReader(std::string path, std::optional<Had> had);
 
     /// Hands every row that can be read to `rows`, once and in rowid order, but where damage has moved it. Throws a
@@ -139,6 +143,8 @@ private:
         Witness witness;
     };
 
+    bool OpenAt(std::uint32_t pageSize);
+    std::uint64_t Reached();
     std::vector<Span> Candidates();
     void Scan(const std::vector<Span>& spans);
     void Give(bool whole = true);
@@ -146,6 +152,9 @@ private:
 
     const std::string path;
     const std::optional<Had> had;
+    /// The page size that the file's header states, read once it is made: closing a descriptor of the file ends every
+    /// lock that the process holds on it, so the header is read before a lock is taken.
+    const std::uint32_t stated;
     Tabulix::CSQLite3Conn file;
     const std::string selectRows = SelectRows();
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.

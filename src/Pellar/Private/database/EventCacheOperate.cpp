@@ -283,8 +283,11 @@ CEventCacheOperate::State CEventCacheOperate::Prepare(std::string damage, std::o
     State state = damage.empty() ? Open() : State{Found::Damaged, std::move(damage)};
     if (state.found != Found::Damaged)
         return state;
-    if (const std::string failure = Mend(state.why, had); !failure.empty())
-        return {Found::Damaged, state.why + ", and to copy it" + failure};
+    const std::optional<std::string> failure = Mend(state.why, had);
+    if (!failure)
+        return Prepare();
+    if (!failure->empty())
+        return {Found::Damaged, state.why + ", and to copy it" + *failure};
     state = Open();
     state.copy = true;
     if (state.found == Found::Damaged)
@@ -332,7 +335,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     return false;
 }
 
-std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> had)
+std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
@@ -355,6 +358,10 @@ std::string CEventCacheOperate::Mend(const std::string& why, std::optional<Had> 
         CEventCacheDBConn::LogError(*locked);
         return " ("s + locked->what() + ')';
     }
+    // A process that mended the file meanwhile has put its copy at the name, and the rows that the host has had are
+    // rows of the file judged, not of that copy.
+    if (!connection.StillNamed())
+        return std::nullopt;
 #endif
     const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
     CEventCacheDBConn::Remove(copy);
