@@ -404,13 +404,12 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    const auto hand = [&](CachedEvent& event) { receive(event, event.extra); };
     std::optional<Had> had;
     State state = Prepare();
     // A copy is made at most once: one that shows damage too is handed over as it stands.
     for (bool copy = false; state.found == Found::Ready; copy = true) {
         opened = false;
-        Replay replay(connection, hand);
+        Replay replay(connection, [&](CachedEvent& event) { receive(event, event.extra); });
         if (!replay.Run()) {
             connection.Close();
             return;
