@@ -1504,9 +1504,11 @@ std::vector<Damage> Damages()
              Overwrite(CacheFile(), cell, TwoByteVarint(row - 1));
          },
          {},
+         // The replay hands over the 99 rows before the one without a `Guid`; the copy takes the other 1,900 and
+         // the 100 events cached since.
          [](std::size_t) {
-             return Contains(EndsWith(" cached events were copied from it to a new file, and 1 cached events in it "
-                                      "could not be read; it is kept as CacheEventTmp.unreadable"));
+             return Contains(EndsWith("; 2000 cached events were copied from it to a new file, and 1 cached events in "
+                                      "it could not be read; it is kept as CacheEventTmp.unreadable"));
          },
          {aside},
          true,

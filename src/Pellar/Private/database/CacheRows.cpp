@@ -211,10 +211,19 @@ void SalvageReader::Run(RowSink& rows)
     // allows, the file is read at that size too, and is then read at the size at which a scan of its table reaches
     // more rows, ours where both reach as many. Neither a damaged byte of our header nor a whole file that another
     // program wrote at another page size then costs a row.
+    const auto reached = [&] {
+        std::uint64_t rows = 0;
+        Damage([&] {
+            CSQLite3Recordset found;
+            for (file.Execute("SELECT rowid FROM ACCAlarmCache NOT INDEXED", found); !found.IsEnd(); found.Next())
+                ++rows;
+        });
+        return rows;
+    };
     bool opened = OpenAt(kPageSize);
     if (stated != kPageSize) {
-        const std::uint64_t ours = opened ? Reached() : 0;
-        opened = (OpenAt(stated) && Reached() > ours) || OpenAt(kPageSize);
+        const std::uint64_t ours = opened ? reached() : 0;
+        opened = (OpenAt(stated) && reached() > ours) || OpenAt(kPageSize);
     }
     if (!opened) {
         counted = false;
@@ -243,17 +252,6 @@ bool SalvageReader::OpenAt(std::uint32_t pageSize)
         // A file shorter than the pages that the schema names is read as far as it goes.
         file.Execute("PRAGMA writable_schema = ON");
     });
-}
-
-std::uint64_t SalvageReader::Reached()
-{
-    std::uint64_t rows = 0;
-    Damage([&] {
-        CSQLite3Recordset found;
-        for (file.Execute("SELECT rowid FROM ACCAlarmCache NOT INDEXED", found); !found.IsEnd(); found.Next())
-            ++rows;
-    });
-    return rows;
 }
 
 void SalvageReader::Scan(const std::vector<Span>& spans)

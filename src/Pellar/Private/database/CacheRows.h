@@ -144,7 +144,6 @@ private:
     };
 
     bool OpenAt(std::uint32_t pageSize);
-    std::uint64_t Reached();
     std::vector<Span> Candidates();
     void Scan(const std::vector<Span>& spans);
     void Give(bool whole = true);

@@ -23,9 +23,6 @@ using namespace std::string_literals;
 
 using Tabulix::CSQLite3Recordset;
 
-constexpr const char* kCountTables =
-    "select count(*) AS CountTable from sqlite_master where type = 'table' and name = 'ACCAlarmCache'";
-
 /// The big-endian number at a place of a SQLite file's header.
 std::uintmax_t BigEndian(const char* bytes, std::size_t offset, std::size_t width)
 {
@@ -256,7 +253,8 @@ CEventCacheOperate::State CEventCacheOperate::Open()
             return;
         // A file without the table is given it; a failure leaves the transaction open, and the connection is
         // closed.
-        if (FirstNumber(connection, kCountTables) > 0)
+        if (FirstNumber(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                    "'ACCAlarmCache'") > 0)
             PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         else
             connection.Execute(CreateTable());
@@ -406,13 +404,12 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
-    const auto hand = [&](CachedEvent& event) { receive(event, event.extra); };
     std::optional<Had> had;
     State state = Prepare();
     // A copy is made at most once: one that shows damage too is handed over as it stands.
     for (bool copy = false; state.found == Found::Ready; copy = true) {
         opened = false;
-        Replay replay(connection, hand);
+        Replay replay(connection, [&](CachedEvent& event) { receive(event, event.extra); });
         if (!replay.Run()) {
             connection.Close();
             return;
