@@ -1944,26 +1944,36 @@ TEST_F(EventCache, WhatIsHeldStaysWithinTheBoundForTheWholeProcess)
 
 // The bound across a new start, for the whole event, and the stop against a gateway that does not wait.
 
+/// An event with a picture of 200 KB.
+Event Large(int number)
+{
+    Event event = Numbered(number);
+    event.picture = std::string(200'000, 'p');
+    return event;
+}
+
+/// Offers `count` large events to a file that another program locks, and stops, so that the last save fails and they
+/// stay held; then lets the file go.
+void StopWithEventsHeld(Host& host, int count)
+{
+    host.keepPictures = false;
+    auto end = Hold("BEGIN IMMEDIATE");
+    host.site.Raise(count, Large);
+    host.site.WaitForDelivery();
+    ASSERT_TRUE(PellarUnInit());
+    host.WaitForProblem("ERROR Event cache: Failed to save ");
+    end();
+    host.log.Take();
+}
+
 TEST_F(EventCache, ANewStartAfterAStopThatLeftEventsHeldTakesEventsOnceTheFileDoes)
 {
     using Clock = std::chrono::steady_clock;
     // What arrives this long after the new start is kept: a try at once, and the time to write the 128 MiB held.
     static constexpr auto kKept = std::chrono::seconds(kSanitized ? 5 : 3);
     static constexpr int kFirstRun = 1000;
-    const auto large = [](int number) {
-        Event event = Numbered(number);
-        event.picture = std::string(200'000, 'p');
-        return event;
-    };
     RunHost([&](Host& host) {
-        host.keepPictures = false;
-        auto end = Hold("BEGIN IMMEDIATE");
-        host.site.Raise(kFirstRun, large);
-        host.site.WaitForDelivery();
-        ASSERT_TRUE(PellarUnInit());
-        host.WaitForProblem("ERROR Event cache: Failed to save ");
-        end();
-        host.log.Take();
+        ASSERT_NO_FATAL_FAILURE(StopWithEventsHeld(host, kFirstRun));
 
         ASSERT_TRUE(PellarInit({}));
         const Clock::time_point start = Clock::now();
@@ -1972,7 +1982,7 @@ TEST_F(EventCache, ANewStartAfterAStopThatLeftEventsHeldTakesEventsOnceTheFileDo
             offered.push_back(GuidOf(number));
             if (Clock::now() >= start + kKept)
                 keptForSure.push_back(offered.back());
-            host.Deliver(large(number));
+            host.Deliver(Large(number));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         const Texts problems = host.log.TakeProblems();
@@ -2381,23 +2391,11 @@ TEST_F(EventCache, SmallEventsHeldPastAFileThatTakesNoneStayWithinTheBoundAndGoB
 TEST_F(EventCache, ANewStartTakesABurstOnceTheFileDoesThoughTheLastSaveBeforeTheStopFailed)
 {
     static constexpr int kFirstRun = 1000, kBurst = 200;
-    const auto large = [](int number) {
-        Event event = Numbered(number);
-        event.picture = std::string(200'000, 'p');
-        return event;
-    };
     RunHost([&](Host& host) {
-        host.keepPictures = false;
-        auto end = Hold("BEGIN IMMEDIATE");
-        host.site.Raise(kFirstRun, large);
-        host.site.WaitForDelivery();
-        ASSERT_TRUE(PellarUnInit());
-        host.WaitForProblem("ERROR Event cache: Failed to save ");
-        end();
-        host.log.Take();
+        ASSERT_NO_FATAL_FAILURE(StopWithEventsHeld(host, kFirstRun));
 
         ASSERT_TRUE(PellarInit({}));
-        host.site.Raise(kBurst, [&](int number) { return large(kFirstRun + number); });
+        host.site.Raise(kBurst, [](int number) { return Large(kFirstRun + number); });
         host.site.WaitForDelivery();
         EXPECT_THAT(host.log.TakeProblems(), testing::IsEmpty());
         PellarHandleCacheEvents();
