@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,20 +91,6 @@ bool ReadColumns(CachedEvent& event, const Find& find)
     return hasGuid;
 }
 
-/// The page size that the header of the file at `path` states, where it is one that SQLite writes and the file's
-/// length is a whole number of such pages; else ours.
-std::uint32_t StatedPageSize(const std::string& path)
-{
-    char bytes[18] = {};
-    std::ifstream(path, std::ios::binary).read(bytes, sizeof bytes);
-    const std::uint32_t field = static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
-    const std::uint32_t size = field == 1 ? 65536 : field;
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    const bool valid = size >= 512 && (size & (size - 1)) == 0 && !error && length > 0 && length % size == 0;
-    return valid ? size : kPageSize;
-}
-
 std::string WhereRow(const char* comparison, std::int64_t row)
 {
     return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
@@ -175,16 +162,11 @@ bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal)
     return !error;
 }
 
-std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
+std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
 {
-    std::string schema;
     CSQLite3Recordset rows;
-    for (connection.Execute("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid", rows);
-         !rows.IsEnd(); rows.Next()) {
-        for (int column = 0; column < 5; ++column)
-            schema.append(rows.GetString(column)).push_back('\0');
-    }
-    return schema;
+    connection.Execute(query, rows);
+    return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
 }
 
 std::string SelectRows()
@@ -200,11 +182,66 @@ bool ReadEvent(CSQLite3Recordset& rows, CachedEvent& event)
     return ReadColumns(event, [&](int column) { return Cell{&rows, 1 + column}; });
 }
 
-SalvageReader::SalvageReader(std::string path, std::optional<Had> had)
-    : path(std::move(path)), had(had), stated(StatedPageSize(this->path))
-{}
+namespace {
 
-void SalvageReader::Run(RowSink& rows)
+/// Rowids as runs of consecutive ones, so that the rowids of a file take memory for its gaps only.
+class Rowids {
+public:
+    void Add(std::int64_t row);
+    bool Holds(std::int64_t row) const;
+    const std::map<std::int64_t, std::int64_t>& Runs() const { return runs; }
+
+private:
+    std::map<std::int64_t, std::int64_t> runs; ///< The first rowid of each run, and its last.
+};
+
+/// The reading of one damaged file; see `Salvage`.
+class SalvageReader {
+public:
+    SalvageReader(const std::string& path, std::optional<Had> had, const RowSink& sink, Tally& tally)
+        : path(path), had(had), sink(sink), tally(tally)
+    {}
+
+    void Run();
+
+private:
+    /// Why a rowid is asked for: a witness names it, it lies between such rows, or a scan has reached it already.
+    enum class Witness { Named, Between, Scanned };
+    /// The rowids from `first` to `last`, asked for alike.
+    struct Span {
+        std::int64_t first, last;
+        Witness witness;
+    };
+
+    std::uint32_t StatedPageSize();
+    bool OpenAt(std::uint32_t pageSize);
+    std::vector<Span> Candidates();
+    void Scan(const std::vector<Span>& spans);
+    void Give(bool whole = true);
+    void ReadAlone(std::int64_t row, Witness witness);
+
+    const std::string& path;
+    const std::optional<Had> had;
+    const RowSink& sink;
+    Tally& tally;
+    Tabulix::CSQLite3Conn file;
+    const std::string selectRows = SelectRows();
+    CachedEvent event; // One for all rows, so that its extra text keeps its memory.
+
+    /// The `Guid` that an index gives a rowid that the table does not name.
+    std::unordered_map<std::int64_t, std::string> named;
+    std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
+    bool disordered = false;           ///< Whether a scan has met a row out of turn.
+};
+
+} // namespace
+
+void Salvage(const std::string& path, std::optional<Had> had, const RowSink& rows, Tally& tally)
+{
+    SalvageReader(path, had, rows, tally).Run();
+}
+
+void SalvageReader::Run()
 {
     const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
     // The file's own header is at most a second witness: where it states another page size that the file's length
@@ -220,27 +257,38 @@ void SalvageReader::Run(RowSink& rows)
         });
         return rows;
     };
+    const std::uint32_t stated = StatedPageSize();
     bool opened = OpenAt(kPageSize);
     if (stated != kPageSize) {
         const std::uint64_t ours = opened ? reached() : 0;
         opened = (OpenAt(stated) && reached() > ours) || OpenAt(kPageSize);
     }
-    if (!opened) {
-        counted = false;
+    if (!opened)
         return;
-    }
-    sink = &rows;
     Scan(Candidates());
     for (const std::int64_t row : missing) {
         // Of a row that no index names beside the table's, no `Guid` is kept where too many are named so.
         if (const auto guid = named.find(row); guid != named.end())
-            unreadable += sink->Note(guid->second);
+            tally.unreadable += sink.note(guid->second);
         else if (named.size() < kNamedAtMost)
-            ++unreadable;
+            ++tally.unreadable;
         else
-            counted = false;
+            tally.counted = false;
     }
-    sink = nullptr;
+}
+
+std::uint32_t SalvageReader::StatedPageSize()
+{
+    // Read as SQLite reads the file's own first page, where it can.
+    std::optional<std::int64_t> size;
+    Damage([&] {
+        file.OpenThrough(path, {});
+        size = FirstNumber(file, "PRAGMA page_size");
+    });
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    return size > 0 && !error && length % static_cast<std::uintmax_t>(*size) == 0 ? static_cast<std::uint32_t>(*size)
+                                                                                  : kPageSize;
 }
 
 bool SalvageReader::OpenAt(std::uint32_t pageSize)
@@ -284,7 +332,7 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
                     ReadEvent(rows, event);
-                    sink->Note(std::string(TextIn(event.Guid)));
+                    sink.note(std::string(TextIn(event.Guid)));
                     hostsRow = row;
                     inHostsRun = row != had->last;
                     continue;
@@ -294,12 +342,12 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
                     next();
                 const bool inTurn = more() && at == row;
                 disordered = disordered || !inTurn;
-                // A row without a `Guid` is counted where it stands in turn.
+                // A row without a `Guid` is tally.counted where it stands in turn.
                 if (inTurn || !had || hostsRow == had->last || !had->Holds(row)) {
                     if (ReadEvent(rows, event))
                         Give();
                     else
-                        unreadable += inTurn;
+                        tally.unreadable += inTurn;
                 }
                 if (inTurn)
                     advance();
@@ -372,7 +420,7 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
         witness(std::string("SELECT rowid, Guid FROM ACCAlarmCache INDEXED BY \"") + index + "\" ORDER BY Guid", true);
     }
     // Where every witness fails part-way, rows may lie beyond all that they name.
-    counted = whole;
+    tally.counted = whole;
 
     // The runs of named rowids, and the gaps between them: the narrowest first, as far as the file could hold rows.
     // What the host has had is asked for by no one, and bounds gaps too. Widths are unsigned: rowids may lie anywhere
@@ -405,7 +453,7 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
     for (const Span& gap : gaps) {
         // Rows may lie in a gap that is not tried.
         if (width(gap) > budget) {
-            counted = false;
+            tally.counted = false;
             break;
         }
         budget -= width(gap);
@@ -431,10 +479,10 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
 void SalvageReader::Give(bool whole)
 {
     // A row that two routes reach is handed over once.
-    if (!sink->Take(event))
-        return;
-    ++read;
-    inPart += !whole;
+    if (sink.take(event)) {
+        ++tally.read;
+        tally.inPart += !whole;
+    }
 }
 
 void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
@@ -450,9 +498,9 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     });
     if (found && guid)
         return Give();
-    // A row without a `Guid` is counted once, where a witness first has it asked for.
+    // A row without a `Guid` is tally.counted once, where a witness first has it asked for.
     if (found) {
-        unreadable += witness != Witness::Scanned;
+        tally.unreadable += witness != Witness::Scanned;
         return;
     }
     // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
@@ -477,12 +525,11 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     if (witness == Witness::Named)
         missing.push_back(row);
     else if (witness == Witness::Between)
-        ++unreadable;
+        ++tally.unreadable;
 }
 
-std::string SalvageReader::Unread() const
+std::string Tally::Unread() const
 {
-    // Where the witnesses do not prove the count, it is the least that they prove.
     return (counted          ? std::to_string(unreadable)
             : unreadable > 0 ? "at least " + std::to_string(unreadable)
                              : std::string("an unknown number of")) +

@@ -5,10 +5,9 @@
 #include <Tabulix/SQLite3.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace pel {
@@ -67,8 +66,8 @@ bool InsertEvent(Tabulix::CSQLite3Statement& statement, const CachedEvent& event
 /// Runs an insert whose parameters are bound: false, and logged where asked, for a row that its table refuses.
 bool Inserted(Tabulix::CSQLite3Statement& statement, bool logRefusal);
 
-/// The schema of a file, its texts and root pages, as one text.
-std::string SchemaOf(Tabulix::CSQLite3Conn& connection);
+/// The number in the first column of the query's first row; none where it gives no row.
+std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query);
 
 /// The two indexes of the table, each of which names every row.
 inline constexpr const char* kIndexes[] = {"Guid_index", "sqlite_autoindex_ACCAlarmCache_1"};
@@ -88,84 +87,34 @@ bool ReadEvent(Tabulix::CSQLite3Recordset& rows, CachedEvent& event);
 
 /// Where the rows that a reader reaches go. It knows which `Guid`s it holds, so that a row that two routes reach, or
 /// one that the host has had, goes once.
-class RowSink {
-public:
+struct RowSink {
     /// Takes a row; false where one of its `Guid` is held already.
-    virtual bool Take(CachedEvent& event) = 0;
+    std::function<bool(CachedEvent& event)> take;
     /// Holds a `Guid` that the host has had or a witness names; false where it is held already.
-    virtual bool Note(const std::string& guid) = 0;
-
-protected:
-    ~RowSink() = default;
+    std::function<bool(const std::string& guid)> note;
 };
 
-/// Rowids as runs of consecutive ones, so that the rowids of a file take memory for its gaps only.
-class Rowids {
-public:
-    void Add(std::int64_t row);
-    bool Holds(std::int64_t row) const;
-    const std::map<std::int64_t, std::int64_t>& Runs() const { return runs; }
+/// What the reading of a damaged file has found so far.
+struct Tally {
+    std::uint64_t read = 0;       ///< Rows read, whole or in part.
+    std::uint64_t unreadable = 0; ///< Rows that could not be read, as far as the witnesses prove it.
+    std::uint64_t inPart = 0;     ///< Rows read without the columns that could not be read.
+    bool counted = false;         ///< Whether the witnesses prove that `unreadable` counts them all.
 
-private:
-    std::map<std::int64_t, std::int64_t> runs; ///< The first rowid of each run, and its last.
-};
-
-/// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing. It asks for each
-/// rowid that any witness names (the table and both indexes, each read from both of its ends for as far as it can be
-/// read), and for those between them as far as the file's size could hold rows; rowids of 0 or less are rowids like
-/// any other. Every row that a scan in the table's order or a lookup by rowid reaches is a row, once for each `Guid`.
-/// The file is read in place through the first page that this library writes, so nothing of its own first page (its
-/// header, its schema) is believed, and it is read to its end. A row that cannot be read whole is read a column at a
-/// time. No witness is believed complete.
-class SalvageReader {
-public:
-    /// Reads the rows of the file at `path` but those that the host has had. It is made before any lock on the file
-    /// is taken.
-    SalvageReader(std::string path, std::optional<Had> had);
-
-    /// Hands every row that can be read to `rows`, once and in rowid order, but where damage has moved it. Throws a
-    /// lock or another transient failure, after which nothing can be said of the file, and whatever `rows` throws.
-    void Run(RowSink& rows);
-
-    /// How many rows were read, whole or in part.
-    std::uint64_t Read() const { return read; }
-
-    /// How many rows could not be read, as far as the witnesses prove it ("N", "at least N" or "an unknown number of"),
-    /// and how many only in part: "N cached events in it could not be read".
+    /// "N cached events in it could not be read", where N is "at least N" or "an unknown number of" where the
+    /// witnesses do not prove it, and how many only in part.
     std::string Unread() const;
-
-private:
-    /// Why a rowid is asked for: a witness names it, it lies between such rows, or a scan has reached it already.
-    enum class Witness { Named, Between, Scanned };
-    /// The rowids from `first` to `last`, asked for alike.
-    struct Span {
-        std::int64_t first, last;
-        Witness witness;
-    };
-
-    bool OpenAt(std::uint32_t pageSize);
-    std::vector<Span> Candidates();
-    void Scan(const std::vector<Span>& spans);
-    void Give(bool whole = true);
-    void ReadAlone(std::int64_t row, Witness witness);
-
-    const std::string path;
-    const std::optional<Had> had;
-    /// The page size that the file's header states, read once it is made: closing a descriptor of the file ends every
-    /// lock that the process holds on it, so the header is read before a lock is taken.
-    const std::uint32_t stated;
-    Tabulix::CSQLite3Conn file;
-    const std::string selectRows = SelectRows();
-    CachedEvent event; // One for all rows, so that its extra text keeps its memory.
-    RowSink* sink = nullptr;
-
-    /// The `Guid` that an index gives a rowid that the table does not name.
-    std::unordered_map<std::int64_t, std::string> named;
-    std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
-    bool disordered = false;           ///< Whether a scan has met a row out of turn.
-    bool counted = true;               ///< Whether `unreadable` counts every row that could not be read.
-    std::uint64_t read = 0, unreadable = 0;
-    std::uint64_t inPart = 0; ///< Rows handed over without the columns that could not be read.
 };
+
+/// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing; `tally` counts as it
+/// goes. Every row but those that the host has had goes to `rows`, once and in rowid order, but where damage has moved
+/// it. It asks for each rowid that any witness names (the table and both indexes, each read from both of its ends for
+/// as far as it can be read), and for those between them as far as the file's size could hold rows. Every row that a
+/// scan in the table's order or a lookup by rowid reaches is a row, once for each `Guid`. The file is read in place
+/// through the first page that this library writes, so nothing of its own first page (its header, its schema) is
+/// believed, and it is read to its end. A row that cannot be read whole is read a column at a time. No witness is
+/// believed complete. Throws a lock or another transient failure, after which nothing can be said of the file, and
+/// whatever `rows` throws.
+void Salvage(const std::string& path, std::optional<Had> had, const RowSink& rows, Tally& tally);
 
 } // namespace pel

@@ -48,12 +48,17 @@ constexpr std::size_t kStraightAtMost = 1 << 16;
 // A crash during a replay hands the events of at most this long over again at the next run.
 constexpr std::chrono::seconds kForgetEvery{1};
 
-/// The number in the first column of the query's first row; none where it gives no row.
-std::optional<std::int64_t> FirstNumber(Tabulix::CSQLite3Conn& connection, const std::string& query)
+/// The schema of a file, its texts and root pages, as one text.
+std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
 {
+    std::string schema;
     CSQLite3Recordset rows;
-    connection.Execute(query, rows);
-    return rows.IsEnd() ? std::nullopt : std::optional(rows.GetInt(0));
+    for (connection.Execute("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master ORDER BY rowid", rows);
+         !rows.IsEnd(); rows.Next()) {
+        for (int column = 0; column < 5; ++column)
+            schema.append(rows.GetString(column)).push_back('\0');
+    }
+    return schema;
 }
 
 /// Why the header of the open file does not say what the first page that this library writes says, or nothing for an
@@ -340,7 +345,6 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
     // the file's place only after that is closed too.
     connection.Close();
     opened = false;
-    SalvageReader reader(CEventCacheDBConn::Path(), had);
 #ifndef _WIN32
     // No other process writes into the file from here until it has been put aside: its connection then finds the
     // file renamed once it has the write lock. Without the lock there is no copy: a process that keeps it may yet
@@ -365,29 +369,22 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
     CEventCacheDBConn::Remove(copy);
     CEventCacheDBConn::CreateForOwner(copy);
 
-    /// The copy's own unique index knows which `Guid`s it holds. The host's are held as rows of a `Guid` alone, and so
-    /// is each one asked for; they are deleted before the copy is whole.
-    struct Copy final : RowSink {
-        explicit Copy(Tabulix::CSQLite3Conn& target)
-            : insert(target.Prepare(InsertEvent())), guid(target.Prepare("INSERT INTO ACCAlarmCache (Guid) VALUES (?)"))
-        {}
-        bool Take(CachedEvent& event) override { return InsertEvent(insert, event, false); }
-        bool Note(const std::string& of) override
-        {
-            guid.Bind(1, of);
-            return Inserted(guid, false);
-        }
-        Tabulix::CSQLite3Statement insert, guid;
-    };
+    // The copy's own unique index knows which `Guid`s it holds. The host's are held as rows of a `Guid` alone, and so
+    // is each one asked for; they are deleted before the copy is whole.
+    Tally tally;
     const auto failure = CEventCacheDBConn::Attempt(true, [&] {
         Tabulix::CSQLite3Conn target;
         target.Open(copy, true, "");
         target.Execute(CreateTable());
         target.Begin();
-        {
-            Copy rows(target);
-            reader.Run(rows);
-        }
+        Tabulix::CSQLite3Statement insert = target.Prepare(InsertEvent());
+        Tabulix::CSQLite3Statement guid = target.Prepare("INSERT INTO ACCAlarmCache (Guid) VALUES (?)");
+        const auto note = [&](const std::string& of) {
+            guid.Bind(1, of);
+            return Inserted(guid, false);
+        };
+        Salvage(CEventCacheDBConn::Path(), had,
+                {[&](CachedEvent& event) { return InsertEvent(insert, event, false); }, note}, tally);
         target.Execute("DELETE FROM ACCAlarmCache WHERE ExtInfo IS NULL");
         target.Commit();
     });
@@ -395,8 +392,8 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
         CEventCacheDBConn::Remove(copy);
         return " ("s + failure->what() + ')';
     }
-    if (!connection.PutAside(why, std::to_string(reader.Read()) +
-                                      " cached events were copied from it to a new file, and " + reader.Unread()))
+    if (!connection.PutAside(why, std::to_string(tally.read) +
+                                      " cached events were copied from it to a new file, and " + tally.Unread()))
         return " (the copy could not take its place)";
     return {};
 }
@@ -407,7 +404,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     std::optional<Had> had;
     State state = Prepare();
     // A copy is made at most once: one that shows damage too is handed over as it stands.
-    for (bool copy = false; state.found == Found::Ready; copy = true) {
+    while (state.found == Found::Ready) {
         opened = false;
         Replay replay(connection, [&](CachedEvent& event) { receive(event, event.extra); });
         if (!replay.Run()) {
@@ -419,8 +416,8 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
             return;
         }
         had = replay.HostHad();
-        state = copy ? State{Found::Damaged, replay.Damage() + ", and it is a copy of a damaged file already"}
-                     : Prepare(replay.Damage(), had);
+        state = state.copy ? State{Found::Damaged, replay.Damage() + ", and it is a copy of a damaged file already"}
+                           : Prepare(replay.Damage(), had);
         // A copy holds none of the rows that the host has had.
         if (state.copy)
             had.reset();
@@ -432,28 +429,24 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     // Where no copy can be made, what can be read but the rows that the host has had is handed over straight from the
     // file, which stays. What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two
     // routes reach may come twice, but none is lost.
-    struct Straight final : RowSink {
-        explicit Straight(const Receiver& receive) : receive(receive) {}
-        bool Take(CachedEvent& event) override
-        {
-            const bool fresh = Note(std::string(TextIn(event.Guid)));
-            if (fresh)
-                receive(event, event.extra);
-            return fresh;
-        }
-        bool Note(const std::string& guid) override
-        {
-            return seen.count(guid) == 0 && (seen.size() >= kStraightAtMost || seen.insert(guid).second);
-        }
-        const Receiver& receive;
-        std::unordered_set<std::string> seen;
-    } rows(receive);
-    SalvageReader reader(CEventCacheDBConn::Path(), had);
-    CEventCacheDBConn::Attempt(true, [&] { reader.Run(rows); });
+    std::unordered_set<std::string> seen;
+    const auto note = [&](const std::string& guid) {
+        return seen.count(guid) == 0 && (seen.size() >= kStraightAtMost || seen.insert(guid).second);
+    };
+    const auto take = [&](CachedEvent& event) {
+        const bool fresh = note(std::string(TextIn(event.Guid)));
+        if (fresh)
+            receive(event, event.extra);
+        return fresh;
+    };
+    Tally tally;
+    // What a failure cuts short is counted no further.
+    if (CEventCacheDBConn::Attempt(true, [&] { Salvage(CEventCacheDBConn::Path(), had, {take, note}, tally); }))
+        tally.counted = false;
     PELLAR_LOG(Error, "Event cache",
                "Failed to use the cache file, since %s; %s cached events were handed over from it as they could be "
                "read, and %s; it stays as %s, and they will come again at the next replay",
-               state.why.c_str(), std::to_string(reader.Read()).c_str(), reader.Unread().c_str(),
+               state.why.c_str(), std::to_string(tally.read).c_str(), tally.Unread().c_str(),
                CEventCacheDBConn::Path().c_str());
 }
 
