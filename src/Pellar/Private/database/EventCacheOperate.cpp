@@ -23,15 +23,6 @@ using namespace std::string_literals;
 
 using Tabulix::CSQLite3Recordset;
 
-/// The big-endian number at a place of a SQLite file's header.
-std::uintmax_t BigEndian(const char* bytes, std::size_t offset, std::size_t width)
-{
-    std::uintmax_t value = 0;
-    for (std::size_t at = offset; at < offset + width; ++at)
-        value = value << 8 | static_cast<unsigned char>(bytes[at]);
-    return value;
-}
-
 // The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
 // of a host, say nothing of how the file is read.
 constexpr std::pair<std::size_t, std::size_t> kChanging[] = {{24, 44}, {60, 64}, {68, 72}, {92, 100}};
@@ -72,11 +63,7 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& 
     std::ifstream file(path, std::ios::binary);
     connection.Execute("BEGIN");
     const Finally ended{[&] { CEventCacheDBConn::Attempt([&] { connection.Rollback(); }); }};
-    {
-        CSQLite3Recordset rows;
-        connection.Execute("PRAGMA schema_version", rows);
-    }
-
+    FirstNumber(connection, "PRAGMA schema_version");
     char header[100] = {};
     const bool whole = static_cast<bool>(file.read(header, sizeof header));
     std::error_code error;
@@ -87,7 +74,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& 
         return "its header is cut short";
     // An empty file, or one that another program has only locked, is a new file: SQLite gives a header without a
     // schema the format 0.
-    if (BigEndian(header, 44, 4) == 0 && FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
+    if ((header[44] | header[45] | header[46] | header[47]) == 0 &&
+        FirstNumber(connection, "SELECT count(*) FROM sqlite_master") == 0)
         return {};
     for (std::size_t at = 0; at < sizeof header; ++at) {
         if (header[at] != ours[at] && std::none_of(std::begin(kChanging), std::end(kChanging), [&](const auto& range) {
@@ -95,8 +83,8 @@ std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& 
             }))
             return "its header differs at byte " + std::to_string(at) + " from the one that this library writes";
     }
-    // Its page count holds while the change counter and the number at 92 agree.
-    if (BigEndian(header, 24, 4) != BigEndian(header, 92, 4) || BigEndian(header, 28, 4) * ours.size() != size)
+    // SQLite counts the pages by the header where its count holds, and by the file's size where it does not.
+    if (static_cast<std::uintmax_t>(FirstNumber(connection, "PRAGMA page_count").value_or(0)) * ours.size() != size)
         return "its header gives another length than the file has";
     return {};
 }
