@@ -293,9 +293,7 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
     // One more try where another process has put the file aside, or where damage has made a copy take its place.
     std::string damage;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (Prepare(std::exchange(damage, {})).found != Found::Ready)
-            break;
+    for (int attempt = 0; attempt < 2 && Prepare(std::exchange(damage, {})).found == Found::Ready; ++attempt) {
         bool moved = false;
         const auto error = CEventCacheDBConn::Attempt(true, [&] {
             connection.Begin();
@@ -315,12 +313,10 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
         // A connection that met more than a lock, or whose file another process has put aside while it held the
         // write lock, is opened afresh.
         opened = false;
+        connection.Close();
         if (error && error->IsTransient())
             break;
-        if (error)
-            damage = Unusable(*error);
-        else
-            connection.Close();
+        damage = error ? Unusable(*error) : "";
     }
     connection.Close();
     return false;
