@@ -28,10 +28,20 @@ constexpr std::uint64_t kLeastRowBytes = 16;
 // this library writes can be: SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
 constexpr std::string_view kNull("\0", 1);
 
+/// The names of the columns that this library writes, in order. Made afresh: a static would be gone before the last
+/// save at exit.
+std::vector<std::string> OurColumns()
+{
+    std::vector<std::string> names;
+    CachedEvent event;
+    VisitColumns(event, [&](const char* name, const char*, auto&&) { names.emplace_back(name); });
+    return names;
+}
+
 /// The column at this place of a row of `SelectRows`.
 std::string Selected(std::size_t column)
 {
-    const Names ours = OurColumns();
+    const std::vector<std::string> ours = OurColumns();
     const std::string name = '"' + ours.at(column) + '"';
     return column == 0 || column + 1 == ours.size() ? "ifnull(" + name + ", x'00')" : name;
 }
@@ -97,15 +107,6 @@ std::string WhereRow(const char* comparison, std::int64_t row)
 }
 
 } // namespace
-
-Names OurColumns()
-{
-    // Made afresh: a static would be gone before the last save at exit.
-    Names names;
-    CachedEvent event;
-    VisitColumns(event, [&](const char* name, const char*, auto&&) { names.emplace_back(name); });
-    return names;
-}
 
 std::string CreateTable(std::uint32_t pageSize)
 {
@@ -342,7 +343,7 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
                     next();
                 const bool inTurn = more() && at == row;
                 disordered = disordered || !inTurn;
-                // A row without a `Guid` is tally.counted where it stands in turn.
+                // A row without a `Guid` is counted where it stands in turn.
                 if (inTurn || !had || hostsRow == had->last || !had->Holds(row)) {
                     if (ReadEvent(rows, event))
                         Give();
@@ -498,7 +499,7 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     });
     if (found && guid)
         return Give();
-    // A row without a `Guid` is tally.counted once, where a witness first has it asked for.
+    // A row without a `Guid` is counted once, where a witness first has it asked for.
     if (found) {
         tally.unreadable += witness != Witness::Scanned;
         return;

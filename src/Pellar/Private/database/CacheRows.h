@@ -8,7 +8,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace pel {
 
@@ -37,8 +36,6 @@ void VisitColumns(Event& event, Column&& column)
     column("ExtInfo", "TEXT", event.extra);
 }
 
-using Names = std::vector<std::string>;
-
 /// Runs `end` when it goes out of scope, also where what comes before throws.
 template <class End>
 struct Finally {
@@ -47,9 +44,6 @@ struct Finally {
 };
 template <class End>
 Finally(End) -> Finally<End>;
-
-/// The names of the columns that this library writes, in order.
-Names OurColumns();
 
 /// The size of the pages of a file that this library writes.
 inline constexpr std::uint32_t kPageSize = 4096;
