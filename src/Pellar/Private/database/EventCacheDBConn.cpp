@@ -104,29 +104,6 @@ bool MoveOurs(const std::string& from, const std::string& to, std::error_code& e
     return !error;
 }
 
-} // namespace
-
-std::string CEventCacheDBConn::Path(const char* suffix)
-{
-    return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp" + suffix;
-}
-
-bool CEventCacheDBConn::CreateForOwner(const std::string& path)
-{
-    // SQLite gives the journal the permissions of its file.
-#ifndef _WIN32
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (file < 0)
-        return false;
-    close(file);
-#else
-    static_cast<void>(path);
-#endif
-    return true;
-}
-
-namespace {
-
 /// Clears the place of the file's journal or copy of what is not ours: what a folder holds may be anybody's, so it is
 /// kept under another name, and anything else is removed. SQLite would open a pipe there and wait on it for ever.
 void ClearPlaceOf(const char* what, const std::string& path)
@@ -157,6 +134,25 @@ void ClearPlaceOf(const char* what, const std::string& path)
 }
 
 } // namespace
+
+std::string CEventCacheDBConn::Path(const char* suffix)
+{
+    return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp" + suffix;
+}
+
+bool CEventCacheDBConn::CreateForOwner(const std::string& path)
+{
+    // SQLite gives the journal the permissions of its file.
+#ifndef _WIN32
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (file < 0)
+        return false;
+    close(file);
+#else
+    static_cast<void>(path);
+#endif
+    return true;
+}
 
 void CEventCacheDBConn::PreparePlace()
 {

@@ -55,8 +55,9 @@ std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
 /// Why the header of the open file does not say what the first page that this library writes says, or nothing for an
 /// empty file. Its page count is checked against the file's size. The file is read under a shared lock, which keeps
 /// any writer from changing it meanwhile, and after SQLite has played back a journal that a stop left.
-std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection, const std::string& ours)
+std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
 {
+    const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
     // Opened before the lock is taken and closed after it has ended: closing any descriptor of a file ends every lock
     // that the process holds on it.
     const std::string path = CEventCacheDBConn::Path();
@@ -108,19 +109,16 @@ public:
             if (Witnessed() && Scan() && last != highest)
                 damage = "its rows end before the last that its indexes name";
         });
-        if (error) {
-            if (!error->IsTransient()) {
-                damage = Unusable(*error);
-                return true;
-            }
-            // What the host has had must not come a second time, and what it has not had must stay. A fresh
-            // connection does not trust the pages that the failed read left in its cache.
-            connection.Close();
-            if (connection.CreateDataBase())
-                Forget();
-            return !damage.empty();
+        if (!error || !error->IsTransient()) {
+            damage = error ? Unusable(*error) : damage;
+            return true;
         }
-        return true;
+        // What the host has had must not come a second time, and what it has not had must stay. A fresh connection
+        // does not trust the pages that the failed read left in its cache.
+        connection.Close();
+        if (connection.CreateDataBase())
+            Forget();
+        return !damage.empty();
     }
 
     /// The rows that the host has had.
@@ -145,10 +143,9 @@ private:
             // Counted without reading a row; each end is looked up by its `Guid`.
             const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by).value_or(0));
             const auto names = [&](std::int64_t row) {
-                return FirstNumber(connection, "SELECT count(*)" + by +
-                                                   " WHERE Guid = (SELECT Guid FROM ACCAlarmCache WHERE "
-                                                   "rowid = " +
-                                                   std::to_string(row) + ") AND rowid = " + std::to_string(row));
+                const std::string at = "rowid = " + std::to_string(row);
+                return FirstNumber(connection, "SELECT count(*)" + by + " WHERE " + at +
+                                                   " AND Guid = (SELECT Guid FROM ACCAlarmCache WHERE " + at + ')');
             };
             if (named != held) {
                 damage = "its index " + std::string(index) + " names " + std::to_string(named) +
@@ -240,8 +237,7 @@ CEventCacheOperate::State CEventCacheOperate::Open()
         return {Found::Busy};
     std::string why;
     const auto error = CEventCacheDBConn::Attempt(true, [&] {
-        const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
-        why = HeaderDiffers(connection, ours);
+        why = HeaderDiffers(connection);
         if (!why.empty())
             return;
         // A file without the table is given it; a failure leaves the transaction open, and the connection is
