@@ -19,8 +19,6 @@
 namespace pel {
 namespace {
 
-using namespace std::string_literals;
-
 using Tabulix::CSQLite3Recordset;
 
 // The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
@@ -267,19 +265,8 @@ CEventCacheOperate::State CEventCacheOperate::Open()
 
 CEventCacheOperate::State CEventCacheOperate::Prepare(std::string damage, std::optional<Had> had)
 {
-    State state = damage.empty() ? Open() : State{Found::Damaged, std::move(damage)};
-    if (state.found != Found::Damaged)
-        return state;
-    const std::optional<std::string> failure = Mend(state.why, had);
-    if (!failure)
-        return Prepare();
-    if (!failure->empty())
-        return {Found::Damaged, state.why + ", and to copy it" + *failure};
-    state = Open();
-    state.copy = true;
-    if (state.found == Found::Damaged)
-        state.why += ", and it is a copy of a damaged file already";
-    return state;
+    const State state = damage.empty() ? Open() : State{Found::Damaged, std::move(damage)};
+    return state.found == Found::Damaged ? Mend(state.why, had) : state;
 }
 
 bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
@@ -318,9 +305,12 @@ bool CEventCacheOperate::InsertEvents(const EventBatch& batch)
     return false;
 }
 
-std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std::optional<Had> had)
+CEventCacheOperate::State CEventCacheOperate::Mend(const std::string& why, std::optional<Had> had)
 {
     CEventCacheDBConn& connection = CEventCacheDBConn::Instance();
+    const auto unmended = [&](const std::string& cause) {
+        return State{Found::Damaged, why + ", and to copy it (" + cause + ')'};
+    };
     // No statement or connection of the damaged file outlives this: the reader has one of its own, and the copy takes
     // the file's place only after that is closed too.
     connection.Close();
@@ -338,12 +328,12 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
         });
         locked && locked->IsTransient() && !locked->IsReadOnly()) {
         CEventCacheDBConn::LogError(*locked);
-        return " ("s + locked->what() + ')';
+        return unmended(locked->what());
     }
     // A process that mended the file meanwhile has put its copy at the name, and the rows that the host has had are
     // rows of the file judged, not of that copy.
     if (!connection.StillNamed())
-        return std::nullopt;
+        return Prepare();
 #endif
     const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
     CEventCacheDBConn::Remove(copy);
@@ -370,12 +360,16 @@ std::optional<std::string> CEventCacheOperate::Mend(const std::string& why, std:
     });
     if (failure) {
         CEventCacheDBConn::Remove(copy);
-        return " ("s + failure->what() + ')';
+        return unmended(failure->what());
     }
     if (!connection.PutAside(why, std::to_string(tally.read) +
                                       " cached events were copied from it to a new file, and " + tally.Unread()))
-        return " (the copy could not take its place)";
-    return {};
+        return unmended("the copy could not take its place");
+    State state = Open();
+    state.copy = true;
+    if (state.found == Found::Damaged)
+        state.why += ", and it is a copy of a damaged file already";
+    return state;
 }
 
 void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)

@@ -52,10 +52,10 @@ private:
     /// of what can be read but the rows that the host has had, and the copy is opened in turn.
     State Prepare(std::string damage = {}, std::optional<Had> had = std::nullopt);
 
-    /// Replaces a damaged file by a copy of what can be read but the rows that the host has had; the damaged file is
-    /// put aside. Why it could not, as the end of a sentence; nothing once the copy has taken the file's place; none at
-    /// all where another file has taken the damaged file's name meanwhile, which is then judged afresh.
-    std::optional<std::string> Mend(const std::string& why, std::optional<Had> had);
+    /// Replaces a damaged file by a copy of what can be read but the rows that the host has had, puts the damaged file
+    /// aside, and opens the copy. Where another file has taken the damaged file's name meanwhile, that is judged
+    /// afresh.
+    State Mend(const std::string& why, std::optional<Had> had);
 
     bool opened = false;
 };
