@@ -188,7 +188,8 @@ namespace {
 /// Rowids as runs of consecutive ones, so that the rowids of a file take memory for its gaps only.
 class Rowids {
 public:
-    void Add(std::int64_t row);
+    void Add(std::int64_t first, std::int64_t last);
+    void Add(std::int64_t row) { Add(row, row); }
     bool Holds(std::int64_t row) const;
     const std::map<std::int64_t, std::int64_t>& Runs() const { return runs; }
 
@@ -370,20 +371,19 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
     }
 }
 
-void Rowids::Add(std::int64_t row)
+void Rowids::Add(std::int64_t first, std::int64_t last)
 {
-    auto next = runs.upper_bound(row);
-    if (next != runs.begin() && std::prev(next)->second >= row)
-        return;
-    std::int64_t last = row;
-    if (next != runs.end() && next->first - 1 == row) {
-        last = next->second;
-        next = runs.erase(next);
-    }
-    if (next != runs.begin() && std::prev(next)->second + 1 == row)
-        std::prev(next)->second = last;
-    else
-        runs.emplace_hint(next, row, last);
+    // Runs that the new one overlaps or touches join it; differences are unsigned, so that no rowid overflows.
+    const auto touch = [](std::int64_t end, std::int64_t start) {
+        return end >= start || static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(end) == 1;
+    };
+    auto next = runs.upper_bound(first);
+    const auto run = next != runs.begin() && touch(std::prev(next)->second, first)
+                         ? std::prev(next)
+                         : runs.emplace_hint(next, first, last);
+    for (run->second = std::max(run->second, last); next != runs.end() && touch(run->second, next->first);
+         next = runs.erase(next))
+        run->second = std::max(run->second, next->second);
 }
 
 bool Rowids::Holds(std::int64_t row) const
@@ -423,34 +423,31 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
     // Where every witness fails part-way, rows may lie beyond all that they name.
     tally.counted = whole;
 
-    // The runs of named rowids, and the gaps between them: the narrowest first, as far as the file could hold rows.
-    // What the host has had is asked for by no one, and bounds gaps too. Widths are unsigned: rowids may lie anywhere
-    // in their range in a file that someone else wrote.
-    std::vector<Span> runs;
-    std::uint64_t named = 0;
+    // The named runs but what the host has had, which no one asks for, and the gaps between the named rowids and the
+    // host's: the narrowest first, as far as the file could hold rows. Widths are unsigned: rowids may lie anywhere in
+    // their range in a file that someone else wrote.
+    const auto width = [](const Span& span) {
+        return static_cast<std::uint64_t>(span.last) - static_cast<std::uint64_t>(span.first) + 1;
+    };
+    std::vector<Span> spans, gaps;
+    std::uint64_t held = 0;
     for (const auto& [first, last] : all.Runs()) {
-        named += static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) + 1;
-        runs.push_back({first, last, Witness::Named});
+        held += width({first, last, Witness::Named});
+        if (!had || last < had->first || first > had->last)
+            spans.push_back({first, last, Witness::Named});
+        if (had && first < had->first && last >= had->first)
+            spans.push_back({first, had->first - 1, Witness::Named});
+        if (had && last > had->last && first <= had->last)
+            spans.push_back({had->last + 1, last, Witness::Named});
     }
     if (had)
-        runs.push_back({had->first, had->last, Witness::Scanned});
-    std::sort(runs.begin(), runs.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
-    std::vector<Span> gaps;
-    for (std::size_t at = 1, reach = 0; at < runs.size(); ++at) {
-        const std::int64_t end = runs[reach].last;
-        if (runs[at].first > end && static_cast<std::uint64_t>(runs[at].first) - static_cast<std::uint64_t>(end) > 1)
-            gaps.push_back({end + 1, runs[at].first - 1, Witness::Between});
-        if (runs[at].last > end)
-            reach = at;
-    }
-    const auto width = [](const Span& gap) {
-        return static_cast<std::uint64_t>(gap.last) - static_cast<std::uint64_t>(gap.first) + 1;
-    };
+        all.Add(had->first, had->last);
+    for (auto run = all.Runs().begin(), next = run; run != all.Runs().end() && ++next != all.Runs().end(); run = next)
+        gaps.push_back({run->second + 1, next->first - 1, Witness::Between});
     std::stable_sort(gaps.begin(), gaps.end(), [&](const Span& a, const Span& b) { return width(a) < width(b); });
     std::error_code error;
     const std::uint64_t room = std::filesystem::file_size(path, error) / kLeastRowBytes;
-    std::uint64_t budget = error || room <= named ? 0 : room - named;
-    std::vector<Span> spans;
+    std::uint64_t budget = error || room <= held ? 0 : room - held;
     for (const Span& gap : gaps) {
         // Rows may lie in a gap that is not tried.
         if (width(gap) > budget) {
@@ -459,19 +456,6 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
         }
         budget -= width(gap);
         spans.push_back(gap);
-    }
-    // Named runs, less the rowids that the host has had.
-    for (const Span& run : runs) {
-        if (run.witness != Witness::Named)
-            continue;
-        if (!had || run.last < had->first || run.first > had->last) {
-            spans.push_back(run);
-            continue;
-        }
-        if (run.first < had->first)
-            spans.push_back({run.first, had->first - 1, Witness::Named});
-        if (run.last > had->last)
-            spans.push_back({had->last + 1, run.last, Witness::Named});
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
     return spans;
