@@ -472,19 +472,17 @@ void SalvageReader::Give(bool whole)
 
 void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
 {
-    bool found = false, guid = false;
+    std::optional<bool> ours; // Whether the row found is an event of ours; none where none is found.
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
         file.Execute(selectRows + WhereRow("=", row), rows);
-        if (!rows.IsEnd()) {
-            guid = ReadEvent(rows, event);
-            found = true;
-        }
+        if (!rows.IsEnd())
+            ours = ReadEvent(rows, event);
     });
-    if (found && guid)
+    if (ours.value_or(false))
         return Give();
     // A row without a `Guid` is counted once, where a witness first has it asked for.
-    if (found) {
+    if (ours) {
         tally.unreadable += witness != Witness::Scanned;
         return;
     }

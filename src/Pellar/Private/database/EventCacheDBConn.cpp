@@ -140,18 +140,16 @@ std::string CEventCacheDBConn::Path(const char* suffix)
     return Groundel::FileUtil::GetCurExeDirUtf8() + "CacheEventTmp" + suffix;
 }
 
-bool CEventCacheDBConn::CreateForOwner(const std::string& path)
+void CEventCacheDBConn::CreateForOwner(const std::string& path)
 {
     // SQLite gives the journal the permissions of its file.
 #ifndef _WIN32
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (file < 0)
-        return false;
-    close(file);
+    if (const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+        file >= 0)
+        close(file);
 #else
     static_cast<void>(path);
 #endif
-    return true;
 }
 
 void CEventCacheDBConn::PreparePlace()

@@ -47,8 +47,8 @@ public:
     bool PutAside(const std::string& reason, const std::string& copied = {});
 
     /// Makes an empty file, for its owner alone: the cache holds card numbers and identity-card pictures. A file
-    /// that exists, or a link, is left as it is, and then it returns false.
-    static bool CreateForOwner(const std::string& path);
+    /// that exists, or a link, is left as it is.
+    static void CreateForOwner(const std::string& path);
 
     /// Removes a file and what SQLite keeps beside it. Returns why the file is still there; nothing once it is gone.
     static std::string Remove(const std::string& path);
