@@ -230,7 +230,7 @@ private:
     const std::string selectRows = SelectRows();
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
 
-    /// The `Guid` that an index gives a rowid that the table does not name.
+    /// The `Guid` that an index gives a rowid that the table, read first, does not name.
     std::unordered_map<std::int64_t, std::string> named;
     std::vector<std::int64_t> missing; ///< Named rowids that no route reaches.
     bool disordered = false;           ///< Whether a scan has met a row out of turn.
@@ -394,7 +394,7 @@ bool Rowids::Holds(std::int64_t row) const
 
 std::vector<SalvageReader::Span> SalvageReader::Candidates()
 {
-    Rowids table, all;
+    Rowids all;
     bool whole = false;
     // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
     const auto witness = [&](const std::string& query, bool ofIndex) {
@@ -403,11 +403,9 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
                 CSQLite3Recordset found;
                 for (file.Execute(query + order, found); !found.IsEnd(); found.Next()) {
                     const std::int64_t row = found.GetInt(0);
-                    all.Add(row);
-                    if (!ofIndex)
-                        table.Add(row);
-                    else if (!table.Holds(row) && named.size() < kNamedAtMost)
+                    if (ofIndex && !all.Holds(row) && named.size() < kNamedAtMost)
                         named.emplace(row, found.GetString(1));
+                    all.Add(row);
                 }
             });
             if (!failed) {
