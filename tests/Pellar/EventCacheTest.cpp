@@ -1589,14 +1589,17 @@ std::vector<Damage> Damages()
          true},
         differs("UnsupportedFormat", 47, "\x05", 47),
         // Only a regular file of ours under one name is used as the file or its journal.
-        {"PipeInTheJournalsPlace", leave, [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
-         only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is "
-              "removed")},
+        {"PipeInTheJournalsPlace",
+         leave,
+         [] { mkfifo((CacheFile() + "-journal").c_str(), 0600); },
+         only("ERROR Event cache: Failed to use the journal of the cache file, since it is no regular file; it is kept "
+              "as CacheEventTmp-journal.unreadable"),
+         {"CacheEventTmp-journal.unreadable"}},
         {"FolderInTheJournalsPlace",
          leave,
          folderInTheJournalsPlace,
-         only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
-              "folder; it is kept as CacheEventTmp-journal.unreadable"),
+         only("ERROR Event cache: Failed to use the journal of the cache file, since it is a folder; it is kept "
+              "as CacheEventTmp-journal.unreadable"),
          {"CacheEventTmp-journal.unreadable"}},
         {"SecondFolderInTheJournalsPlace",
          leave,
@@ -1604,8 +1607,8 @@ std::vector<Damage> Damages()
              std::filesystem::create_directory(CacheFile() + "-journal.unreadable");
              folderInTheJournalsPlace();
          },
-         only("ERROR Event cache: Failed to use the journal of the cache file, since CacheEventTmp-journal is a "
-              "folder; it is kept as CacheEventTmp-journal.unreadable.2"),
+         only("ERROR Event cache: Failed to use the journal of the cache file, since it is a folder; it is kept "
+              "as CacheEventTmp-journal.unreadable.2"),
          {"CacheEventTmp-journal.unreadable", "CacheEventTmp-journal.unreadable.2"}},
         {"SecondName",
          leave,
@@ -1634,8 +1637,8 @@ std::vector<Damage> Damages()
              std::filesystem::create_directory(CacheFile() + ".salvaged");
              std::ofstream(CacheFile() + ".salvaged/notes") << "someone's";
          },
-         only("ERROR Event cache: Failed to use the copy of the cache file, since CacheEventTmp.salvaged is a folder; "
-              "it is kept as CacheEventTmp.salvaged.unreadable"),
+         only("ERROR Event cache: Failed to use the copy of the cache file, since it is a folder; it is kept as "
+              "CacheEventTmp.salvaged.unreadable"),
          {"CacheEventTmp.salvaged.unreadable"}},
         // A copy that a stop left before it took the file's place.
         {"UnfinishedCopyBesideTheFile", leave,
@@ -2152,10 +2155,12 @@ TEST_F(EventCache, NoLinkInThePlaceOfTheFileOrItsJournalIsFollowed)
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(CacheFile())));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CacheFile() + "-journal")));
         EXPECT_EQ(ModeOf(CacheFile()), 0600U);
+        // The link is kept, unread, under another name.
+        const std::string kept = link == CacheFile() ? Aside() : link + ".unreadable";
+        EXPECT_EQ(std::filesystem::read_symlink(kept), target);
+        if (link != CacheFile())
+            std::filesystem::remove(kept);
         ExpectNextRunToReplay(GuidsUpTo(100));
-        if (link == CacheFile()) {
-            EXPECT_EQ(std::filesystem::read_symlink(Aside()), target);
-        }
     }
 }
 

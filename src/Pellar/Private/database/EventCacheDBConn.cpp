@@ -104,32 +104,22 @@ bool MoveOurs(const std::string& from, const std::string& to, std::error_code& e
     return !error;
 }
 
-/// Clears the place of the file's journal or copy of what is not ours: what a folder holds may be anybody's, so it is
-/// kept under another name, and anything else is removed. SQLite would open a pipe there and wait on it for ever.
+/// Clears the place of the file's journal or copy of what is not ours: it is kept under another name, unread, since it
+/// may be anybody's. SQLite would open a pipe there and wait on it for ever.
 void ClearPlaceOf(const char* what, const std::string& path)
 {
+    const Found found = Examine(path);
+    if (found.place == Place::Empty || found.place == Place::Ours)
+        return;
     std::error_code error;
-    switch (const Found found = Examine(path); found.place) {
-    case Place::Empty:
-    case Place::Ours:
-        break;
-    case Place::Other:
-        fs::remove(path, error);
-        PELLAR_LOG(Error, "Event cache", "Failed to use the %s of the cache file, since %s; it is %s", what, found.why,
-                   error ? ("kept, since it cannot be removed: " + error.message()).c_str() : "removed");
-        break;
-    case Place::Folder:
-        if (const std::string aside = FreeName(path + CEventCacheDBConn::kAside); MoveOurs(path, aside, error)) {
-            PELLAR_LOG(Error, "Event cache",
-                       "Failed to use the %s of the cache file, since %s is a folder; it is kept as %s", what,
-                       path.c_str(), aside.c_str());
-        } else {
-            PELLAR_LOG(Error, "Event cache",
-                       "Failed to use the %s of the cache file, since %s is a folder, which cannot be moved (%s); the "
-                       "cache file cannot be used while it stands there",
-                       what, path.c_str(), error.message().c_str());
-        }
-        break;
+    if (const std::string aside = FreeName(path + CEventCacheDBConn::kAside); MoveOurs(path, aside, error)) {
+        PELLAR_LOG(Error, "Event cache", "Failed to use the %s of the cache file, since %s; it is kept as %s", what,
+                   found.why, aside.c_str());
+    } else {
+        PELLAR_LOG(Error, "Event cache",
+                   "Failed to use the %s of the cache file, since %s and cannot be moved (%s); the cache file cannot "
+                   "be used while it stands there",
+                   what, found.why, error.message().c_str());
     }
 }
 
