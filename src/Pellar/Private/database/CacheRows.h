@@ -100,15 +100,11 @@ struct Tally {
     std::string Unread() const;
 };
 
-/// Reads a file that has shown damage the way the trusted recovery tools do, and writes nothing; `tally` counts as it
-/// goes. Every row but those that the host has had goes to `rows`, once and in rowid order, but where damage has moved
-/// it. It asks for each rowid that any witness names (the table and both indexes, each read from both of its ends for
-/// as far as it can be read), and for those between them as far as the file's size could hold rows. Every row that a
-/// scan in the table's order or a lookup by rowid reaches is a row, once for each `Guid`. The file is read in place
-/// through the first page that this library writes, so nothing of its own first page (its header, its schema) is
-/// believed, and it is read to its end. A row that cannot be read whole is read a column at a time. No witness is
-/// believed complete. Throws a lock or another transient failure, after which nothing can be said of the file, and
-/// whatever `rows` throws.
+/// Reads a file that has shown damage in place, as the trusted recovery tools do, and writes nothing; `tally` counts as
+/// it goes. Every row that can be read but those that the host has had goes to `rows`, once for each `Guid` and in
+/// rowid order, but where damage has moved it. Nothing of the file's own first page is believed, and no witness of its
+/// rows is believed complete. Throws a lock or another transient failure, after which nothing can be said of the file,
+/// and whatever `rows` throws.
 void Salvage(const std::string& path, std::optional<Had> had, const RowSink& rows, Tally& tally);
 
 } // namespace pel

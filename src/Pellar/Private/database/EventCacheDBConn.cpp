@@ -23,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared memory of
+/// a file in write-ahead mode.
+constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
+
 /// What stands at a path, as far as its use as the cache file or its journal goes.
 enum class Place { Empty, Ours, Folder, Other };
 
@@ -83,7 +87,7 @@ std::string FreeName(const std::string& base)
 {
     std::string name = base;
     const auto taken = [](const std::string& name) {
-        return Exists(name) || std::any_of(std::begin(CEventCacheDBConn::kBeside), std::end(CEventCacheDBConn::kBeside),
+        return Exists(name) || std::any_of(std::begin(kBeside), std::end(kBeside),
                                            [&](const char* beside) { return Exists(name + beside); });
     };
     for (int number = 2; taken(name); ++number)

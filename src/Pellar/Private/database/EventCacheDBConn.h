@@ -29,10 +29,6 @@ public:
     /// Where the copy of a damaged file is made before it takes the file's place.
     static constexpr const char* kCopy = ".salvaged";
 
-    /// What SQLite keeps beside a file, by the suffix of its name: the journal first, then the log and the shared
-    /// memory of a file in write-ahead mode.
-    static constexpr const char* kBeside[] = {"-journal", "-wal", "-shm"};
-
     /// Opens the file, creating it if need be, after making its place and its journal's fit for use (above). Whatever
     /// it found out of place is logged. False, with an Error line that names the path, if the file cannot be opened.
     bool CreateDataBase();
