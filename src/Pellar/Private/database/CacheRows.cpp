@@ -101,11 +101,6 @@ bool ReadColumns(CachedEvent& event, const Find& find)
     return hasGuid;
 }
 
-std::string WhereRow(const char* comparison, std::int64_t row)
-{
-    return std::string(" WHERE rowid ") + comparison + ' ' + std::to_string(row);
-}
-
 } // namespace
 
 std::string CreateTable(std::uint32_t pageSize)
@@ -329,7 +324,8 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
         // so is the one at which it fails. A row that it meets out of turn is a row too.
         const auto failed = Damage([&] {
             CSQLite3Recordset rows;
-            file.Execute(selectRows + (fromStart ? "" : WhereRow(">=", at)) + " ORDER BY rowid", rows);
+            file.Execute(selectRows + (fromStart ? "" : " WHERE rowid >= " + std::to_string(at)) + " ORDER BY rowid",
+                         rows);
             for (; !rows.IsEnd() && more(); rows.Next()) {
                 const std::int64_t row = rows.GetInt(0);
                 if (inHostsRun && had->Holds(row) && (!hostsRow || row == *hostsRow + 1)) {
@@ -470,10 +466,11 @@ void SalvageReader::Give(bool whole)
 
 void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
 {
+    const std::string where = " WHERE rowid = " + std::to_string(row);
     std::optional<bool> ours; // Whether the row found is an event of ours; none where none is found.
     const auto failed = Damage([&] {
         CSQLite3Recordset rows;
-        file.Execute(selectRows + WhereRow("=", row), rows);
+        file.Execute(selectRows + where, rows);
         if (!rows.IsEnd())
             ours = ReadEvent(rows, event);
     });
@@ -490,9 +487,7 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
     const auto alone = [&](int column) {
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];
         const auto failure = Damage([&] {
-            file.Execute("SELECT " + Selected(static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" +
-                             WhereRow("=", row),
-                         rows);
+            file.Execute("SELECT " + Selected(static_cast<std::size_t>(column)) + " FROM ACCAlarmCache" + where, rows);
         });
         return Cell{failure || rows.IsEnd() ? nullptr : &rows, 0};
     };

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <utility>
-#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -202,18 +201,17 @@ bool CEventCacheDBConn::PutAside(const std::string& reason, const std::string& c
     // What SQLite keeps beside the file goes first: a journal that stayed behind would be played into the file that
     // takes the name next. Where a later step fails and the file is back in its place, so is each of them, which may
     // hold what the file lacks.
-    std::vector<const char*> moved;
     for (const char* beside : kBeside) {
-        if (!error && Exists(path + beside) && MoveOurs(path + beside, aside + beside, error))
-            moved.push_back(beside);
+        if (!error && Exists(path + beside))
+            MoveOurs(path + beside, aside + beside, error);
     }
     if (!error && MoveOurs(path, aside, error) && !copied.empty()) {
         fs::rename(copy, path, error);
         if (error)
             fs::rename(aside, path, undone);
     }
-    for (const char* beside : moved) {
-        if (error && !undone)
+    for (const char* beside : kBeside) {
+        if (error && !undone && Exists(aside + beside))
             fs::rename(aside + beside, path + beside, undone);
     }
     if (!error) {
