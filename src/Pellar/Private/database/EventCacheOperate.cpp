@@ -202,15 +202,12 @@ private:
             connection.Commit();
         });
         CEventCacheDBConn::Attempt([&] { connection.Rollback(); });
-        if (!error) {
-            kept = 0;
-            return true;
-        }
-        if (!error->IsTransient() || refusals++ == 0)
+        if (error && (!error->IsTransient() || refusals++ == 0))
             CEventCacheDBConn::LogError(*error);
-        if (!error->IsTransient())
+        if (error && !error->IsTransient())
             damage = Unusable(*error);
-        return error->IsTransient();
+        kept = error ? kept : 0;
+        return damage.empty();
     }
 
     CEventCacheDBConn& connection;
