@@ -52,12 +52,11 @@ std::string SchemaOf(Tabulix::CSQLite3Conn& connection)
 
 /// Why the header of the open file does not say what the first page that this library writes says, or nothing for an
 /// empty file. Its page count is checked against the file's size. The file is read under a shared lock, which keeps
-/// any writer from changing it meanwhile, and after SQLite has played back a journal that a stop left.
+/// any writer from changing it meanwhile, and after SQLite has played back a journal that a stop left, through a
+/// descriptor opened before the lock and closed after it: closing one ends every lock of the process on the file.
 std::string HeaderDiffers(Tabulix::CSQLite3Conn& connection)
 {
     const std::string ours = Tabulix::CSQLite3Conn::FirstPageOf(CreateTable());
-    // Opened before the lock is taken and closed after it has ended: closing any descriptor of a file ends every lock
-    // that the process holds on it.
     const std::string path = CEventCacheDBConn::Path();
     std::ifstream file(path, std::ios::binary);
     connection.Execute("BEGIN");
@@ -235,8 +234,7 @@ CEventCacheOperate::State CEventCacheOperate::Open()
         why = HeaderDiffers(connection);
         if (!why.empty())
             return;
-        // A file without the table is given it; a failure leaves the transaction open, and the connection is
-        // closed.
+        // A file without the table is given it; where that fails, the connection is closed with its transaction.
         if (FirstNumber(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
                                     "'ACCAlarmCache'") > 0)
             PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
@@ -378,10 +376,8 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     while (state.found == Found::Ready) {
         opened = false;
         Replay replay(connection, [&](CachedEvent& event) { receive(event, event.extra); });
-        if (!replay.Run()) {
-            connection.Close();
-            return;
-        }
+        if (!replay.Run())
+            break;
         if (replay.Damage().empty()) {
             connection.Delete();
             return;
@@ -395,7 +391,7 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
     }
     connection.Close();
     opened = false;
-    if (state.found == Found::Busy)
+    if (state.found != Found::Damaged)
         return;
     // Where no copy can be made, what can be read but the rows that the host has had is handed over straight from the
     // file, which stays. What has been handed over is known by its `Guid` up to a bound; beyond it, a row that two
