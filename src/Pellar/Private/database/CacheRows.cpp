@@ -301,8 +301,9 @@ bool SalvageReader::OpenAt(std::uint32_t pageSize)
 
 void SalvageReader::Scan(const std::vector<Span>& spans)
 {
+    const std::int64_t first = spans.empty() ? 0 : spans.front().first;
     std::size_t span = 0;
-    std::int64_t at = spans.empty() ? 0 : spans.front().first;
+    std::int64_t at = first;
     const auto more = [&] { return span < spans.size(); };
     const auto advance = [&] {
         if (at == spans[span].last && ++span < spans.size())
@@ -358,13 +359,8 @@ void SalvageReader::Scan(const std::vector<Span>& spans)
             next();
     }
     // Where rows are out of turn, a lookup by rowid may reach another row than the scan did.
-    for (const Span& asked : disordered ? spans : std::vector<Span>()) {
-        for (std::int64_t row = asked.first;; ++row) {
-            ReadAlone(row, Witness::Scanned);
-            if (row == asked.last)
-                break;
-        }
-    }
+    for (span = 0, at = first; disordered && more(); advance())
+        ReadAlone(at, Witness::Scanned);
 }
 
 void Rowids::Add(std::int64_t first, std::int64_t last)
