@@ -387,9 +387,8 @@ bool Rowids::Holds(std::int64_t row) const
 std::vector<SalvageReader::Span> SalvageReader::Candidates()
 {
     Rowids all;
-    bool whole = false;
     // A witness is read from its other end only where it fails part-way: read to its end, it has named all it can.
-    const auto witness = [&](const std::string& query, bool ofIndex) {
+    const auto whole = [&](const std::string& query, bool ofIndex) {
         for (const char* order : {"", " DESC"}) {
             const auto failed = Damage([&] {
                 CSQLite3Recordset found;
@@ -400,18 +399,17 @@ std::vector<SalvageReader::Span> SalvageReader::Candidates()
                     all.Add(row);
                 }
             });
-            if (!failed) {
-                whole = true;
-                return;
-            }
+            if (!failed)
+                return true;
         }
+        return false;
     };
-    witness("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", false);
-    for (const char* index : kIndexes) {
-        witness(std::string("SELECT rowid, Guid FROM ACCAlarmCache INDEXED BY \"") + index + "\" ORDER BY Guid", true);
-    }
     // Where every witness fails part-way, rows may lie beyond all that they name.
-    tally.counted = whole;
+    tally.counted = whole("SELECT rowid FROM ACCAlarmCache NOT INDEXED ORDER BY rowid", false);
+    for (const char* index : kIndexes) {
+        const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
+        tally.counted = whole("SELECT rowid, Guid" + by + " ORDER BY Guid", true) || tally.counted;
+    }
 
     // The named runs but what the host has had, which no one asks for, and the gaps between the named rowids and the
     // host's: the narrowest first, as far as the file could hold rows. Widths are unsigned: rowids may lie anywhere in
