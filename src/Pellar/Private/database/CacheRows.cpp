@@ -210,7 +210,6 @@ private:
         Witness witness;
     };
 
-    std::uint32_t StatedPageSize();
     bool OpenAt(std::uint32_t pageSize);
     std::vector<Span> Candidates();
     void Scan(const std::vector<Span>& spans);
@@ -241,10 +240,15 @@ void Salvage(const std::string& path, std::optional<Had> had, const RowSink& row
 void SalvageReader::Run()
 {
     const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
-    // The file's own header is at most a second witness: where it states another page size that the file's length
-    // allows, the file is read at that size too, and is then read at the size at which a scan of its table reaches
+    // The file's own header, as SQLite reads it where it can, is at most a second witness: where it states another
+    // page size, the file is read at that size too, and is then read at the size at which a scan of its table reaches
     // more rows, ours where both reach as many. Neither a damaged byte of our header nor a whole file that another
     // program wrote at another page size then costs a row.
+    std::optional<std::int64_t> stated;
+    Damage([&] {
+        file.OpenThrough(path, {});
+        stated = FirstNumber(file, "PRAGMA page_size");
+    });
     const auto reached = [&] {
         std::uint64_t rows = 0;
         Damage([&] {
@@ -254,11 +258,10 @@ void SalvageReader::Run()
         });
         return rows;
     };
-    const std::uint32_t stated = StatedPageSize();
     bool opened = OpenAt(kPageSize);
-    if (stated != kPageSize) {
+    if (stated && *stated != kPageSize) {
         const std::uint64_t ours = opened ? reached() : 0;
-        opened = (OpenAt(stated) && reached() > ours) || OpenAt(kPageSize);
+        opened = (OpenAt(static_cast<std::uint32_t>(*stated)) && reached() > ours) || OpenAt(kPageSize);
     }
     if (!opened)
         return;
@@ -272,20 +275,6 @@ void SalvageReader::Run()
         else
             tally.counted = false;
     }
-}
-
-std::uint32_t SalvageReader::StatedPageSize()
-{
-    // Read as SQLite reads the file's own first page, where it can.
-    std::optional<std::int64_t> size;
-    Damage([&] {
-        file.OpenThrough(path, {});
-        size = FirstNumber(file, "PRAGMA page_size");
-    });
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    return size > 0 && !error && length % static_cast<std::uintmax_t>(*size) == 0 ? static_cast<std::uint32_t>(*size)
-                                                                                  : kPageSize;
 }
 
 bool SalvageReader::OpenAt(std::uint32_t pageSize)
