@@ -139,17 +139,16 @@ private:
             const std::string by = std::string(" FROM ACCAlarmCache INDEXED BY \"") + index + '"';
             // Counted without reading a row; each end is looked up by its `Guid`.
             const auto named = static_cast<std::uint64_t>(FirstNumber(connection, "SELECT count(*)" + by).value_or(0));
-            const auto names = [&](std::int64_t row) {
+            const auto namesRow = [&](std::int64_t row) {
                 const std::string at = "rowid = " + std::to_string(row);
                 return FirstNumber(connection, "SELECT count(*)" + by + " WHERE " + at +
                                                    " AND Guid = (SELECT Guid FROM ACCAlarmCache WHERE " + at + ')');
             };
-            if (named != held) {
-                damage = "its index " + std::string(index) + " names " + std::to_string(named) +
-                         " cached events where its table holds " + std::to_string(held);
-            } else if (named > 0 && (names(*lowest) == 0 || names(*highest) == 0)) {
-                damage = "its index " + std::string(index) + " names other cached events than its table holds";
-            }
+            const std::string its = "its index " + std::string(index) + " names ";
+            if (named != held)
+                damage = its + std::to_string(named) + " cached events where its table holds " + std::to_string(held);
+            else if (named > 0 && (namesRow(*lowest) == 0 || namesRow(*highest) == 0))
+                damage = its + "other cached events than its table holds";
             if (!damage.empty())
                 return false;
         }
