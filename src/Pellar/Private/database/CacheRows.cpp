@@ -28,8 +28,7 @@ constexpr std::uint64_t kLeastRowBytes = 16;
 // this library writes can be: SQLite gives "IS NULL" of a column declared NOT NULL as false without a look at the row.
 constexpr std::string_view kNull("\0", 1);
 
-/// The names of the columns that this library writes, in order. Made afresh: a static would be gone before the last
-/// save at exit.
+/// The names of our columns, in order; made afresh, since a static would be gone before the last save at exit.
 std::vector<std::string> OurColumns()
 {
     std::vector<std::string> names;
@@ -220,7 +219,7 @@ private:
     const std::optional<Had> had;
     const RowSink& sink;
     Tally& tally;
-    Tabulix::CSQLite3Conn file;
+    Tabulix::CSQLite3Conn file; ///< Closed with the reader, before `Salvage` returns or throws.
     const std::string selectRows = SelectRows();
     CachedEvent event; // One for all rows, so that its extra text keeps its memory.
 
@@ -239,7 +238,6 @@ void Salvage(const std::string& path, std::optional<Had> had, const RowSink& row
 
 void SalvageReader::Run()
 {
-    const Finally closed{[&] { CEventCacheDBConn::Attempt([&] { file.Close(); }); }};
     // The file's own header, as SQLite reads it where it can, is at most a second witness: where it states another
     // page size, the file is read at that size too, and is then read at the size at which a scan of its table reaches
     // more rows, ours where both reach as many. Neither a damaged byte of our header nor a whole file that another
@@ -464,8 +462,7 @@ void SalvageReader::ReadAlone(std::int64_t row, Witness witness)
         tally.unreadable += witness != Witness::Scanned;
         return;
     }
-    // A row that cannot be read whole is read a column at a time; one whose `Guid` cannot be read is no row that can
-    // be handed over.
+    // A row that cannot be read whole is read a column at a time; without its `Guid` it cannot be handed over.
     std::vector<CSQLite3Recordset> cells(OurColumns().size()); // The texts of each stay until the event is handed over.
     const auto alone = [&](int column) {
         CSQLite3Recordset& rows = cells[static_cast<std::size_t>(column)];

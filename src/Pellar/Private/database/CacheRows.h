@@ -36,15 +36,6 @@ void VisitColumns(Event& event, Column&& column)
     column("ExtInfo", "TEXT", event.extra);
 }
 
-/// Runs `end` when it goes out of scope, also where what comes before throws.
-template <class End>
-struct Finally {
-    ~Finally() { end(); }
-    End end;
-};
-template <class End>
-Finally(End) -> Finally<End>;
-
 /// The size of the pages of a file that this library writes.
 inline constexpr std::uint32_t kPageSize = 4096;
 

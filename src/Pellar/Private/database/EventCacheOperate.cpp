@@ -21,6 +21,15 @@ namespace {
 
 using Tabulix::CSQLite3Recordset;
 
+/// Runs `end` when it goes out of scope, also where what comes before throws.
+template <class End>
+struct Finally {
+    ~Finally() { end(); }
+    End end;
+};
+template <class End>
+Finally(End) -> Finally<End>;
+
 // The bytes of a header that every write changes (its counters, its free pages and its schema's cookie), and the marks
 // of a host, say nothing of how the file is read.
 constexpr std::pair<std::size_t, std::size_t> kChanging[] = {{24, 44}, {60, 64}, {68, 72}, {92, 100}};
@@ -381,12 +390,10 @@ void CEventCacheOperate::ReplayAndDelete(const Receiver& receive)
             connection.Delete();
             return;
         }
-        had = replay.HostHad();
         state = state.copy ? State{Found::Damaged, replay.Damage() + ", and it is a copy of a damaged file already"}
-                           : Prepare(replay.Damage(), had);
+                           : Prepare(replay.Damage(), replay.HostHad());
         // A copy holds none of the rows that the host has had.
-        if (state.copy)
-            had.reset();
+        had = state.copy ? std::nullopt : replay.HostHad();
     }
     connection.Close();
     opened = false;
