@@ -263,37 +263,31 @@ int FileSize(sqlite3_file* file, sqlite3_int64* size)
     return result;
 }
 
-// Nothing is written; every other call goes to the real file as it is.
-const sqlite3_io_methods methods = {
-    3,
-    [](sqlite3_file* file) { return Real(file)->pMethods->xClose(Real(file)); },
-    Read,
-    [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; },
-    [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; },
-    [](sqlite3_file*, int) { return SQLITE_OK; },
-    FileSize,
-    [](sqlite3_file* file, int level) { return Real(file)->pMethods->xLock(Real(file), level); },
-    [](sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock(Real(file), level); },
-    [](sqlite3_file* file, int* out) { return Real(file)->pMethods->xCheckReservedLock(Real(file), out); },
-    [](sqlite3_file* file, int op, void* argument) {
+// Nothing is written; every other call goes to the real file as it is. The first version of these calls maps no
+// memory, which would pass `Read` by, and shares none, which a file read as it stands needs not.
+const sqlite3_io_methods methods = [] {
+    sqlite3_io_methods made{};
+    made.iVersion = 1;
+    made.xClose = [](sqlite3_file* file) { return Real(file)->pMethods->xClose(Real(file)); };
+    made.xRead = Read;
+    made.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_READONLY; };
+    made.xTruncate = [](sqlite3_file*, sqlite3_int64) { return SQLITE_READONLY; };
+    made.xSync = [](sqlite3_file*, int) { return SQLITE_OK; };
+    made.xFileSize = FileSize;
+    made.xLock = [](sqlite3_file* file, int level) { return Real(file)->pMethods->xLock(Real(file), level); };
+    made.xUnlock = [](sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock(Real(file), level); };
+    made.xCheckReservedLock = [](sqlite3_file* file, int* out) {
+        return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
+    };
+    made.xFileControl = [](sqlite3_file* file, int op, void* argument) {
         return Real(file)->pMethods->xFileControl(Real(file), op, argument);
-    },
-    [](sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); },
-    [](sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); },
-    [](sqlite3_file*, int, int, int, void volatile** out) {
-        *out = nullptr;
-        return SQLITE_READONLY;
-    },
-    [](sqlite3_file*, int, int, int) { return SQLITE_READONLY; },
-    [](sqlite3_file*) {},
-    [](sqlite3_file*, int) { return SQLITE_OK; },
-    // No memory map: the first page would bypass `Read`.
-    [](sqlite3_file*, sqlite3_int64, int, void** out) {
-        *out = nullptr;
-        return SQLITE_OK;
-    },
-    [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; },
-};
+    };
+    made.xSectorSize = [](sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); };
+    made.xDeviceCharacteristics = [](sqlite3_file* file) {
+        return Real(file)->pMethods->xDeviceCharacteristics(Real(file));
+    };
+    return made;
+}();
 
 int OpenFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* base, int flags, int* outFlags)
 {
