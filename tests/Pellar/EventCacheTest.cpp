@@ -1408,17 +1408,27 @@ std::vector<Damage> Damages()
          {aside},
          true,
          true},
-        // A file put aside takes what SQLite keeps beside it.
+        // A file put aside takes what SQLite keeps beside it, and the rows that only its log holds are read.
         {"WriteAheadLogBesideTheFile",
          leave,
          [] {
              Outsider().Run("PRAGMA journal_mode = WAL");
-             // A process that ends without closing the file leaves its log and its shared memory.
+             // A process that ends without closing the file leaves its log and its shared memory: here the log alone
+             // holds the last 100 rows.
              if (fork() == 0) {
-                 Outsider().Run("PRAGMA user_version = 7");
+                 std::string rows;
+                 for (int number = kLeft - 100; number < kLeft; ++number)
+                     rows += (rows.empty() ? "('" : ", ('") + GuidOf(number) + "', 'gate', '')";
+                 (new Outsider)
+                     ->Run("DELETE FROM ACCAlarmCache WHERE rowid > " + std::to_string(kLeft - 100) +
+                           "; PRAGMA wal_checkpoint(TRUNCATE); INSERT INTO ACCAlarmCache (Guid, DevIndexCode, ExtInfo) "
+                           "VALUES " +
+                           rows);
                  std::_Exit(0);
              }
              wait(nullptr);
+             // Whoever closes the file last would play the log into it.
+             EXPECT_GT(std::filesystem::file_size(CacheFile() + "-wal"), 0U);
          },
          only(
              Kept("its header differs at byte 18 from the one that this library writes",
