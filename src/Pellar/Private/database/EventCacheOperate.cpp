@@ -243,8 +243,7 @@ CEventCacheOperate::State CEventCacheOperate::Open()
         if (!why.empty())
             return;
         // A file without the table is given it; where that fails, the connection is closed with its transaction.
-        if (FirstNumber(connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                    "'ACCAlarmCache'") > 0)
+        if (FirstNumber(connection, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ACCAlarmCache'"))
             PELLAR_LOG(Info, "Event Cache", "Table ACCAlarmCache has existed");
         else
             connection.Execute(CreateTable());
@@ -334,9 +333,11 @@ CEventCacheOperate::State CEventCacheOperate::Mend(const std::string& why, std::
         return unmended(locked->what());
     }
     // A process that mended the file meanwhile has put its copy at the name, and the rows that the host has had are
-    // rows of the file judged, not of that copy.
-    if (!connection.StillNamed())
+    // rows of the file judged, not of that copy, which is judged afresh without the lock.
+    if (!connection.StillNamed()) {
+        writers.Close();
         return Prepare();
+    }
 #endif
     const std::string copy = CEventCacheDBConn::Path(CEventCacheDBConn::kCopy);
     CEventCacheDBConn::Remove(copy);
