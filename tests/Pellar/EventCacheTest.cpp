@@ -1387,6 +1387,18 @@ std::vector<Damage> Damages()
          {},
          [](std::size_t lost) { return Contains(Copied("it is damaged; ", "at least " + std::to_string(lost))); },
          {aside}},
+        // An index leaf that a misdirected write overwrote with another, and a cut: rows may lie past the cut.
+        {"MisdirectedIndexLeafAndACut",
+         [] {
+             LeaveBehindFrom(0, kLeft);
+             const std::vector<int> leaves = PagesOf("Guid_index", "leaf");
+             Overwrite(CacheFile(), OffsetOf(leaves.front()),
+                       Contents(CacheFile()).substr(OffsetOf(leaves.back()), PageSize()));
+             std::filesystem::resize_file(CacheFile(), std::filesystem::file_size(CacheFile()) * 7 / 10 + 2000);
+         },
+         {},
+         [](std::size_t lost) { return Contains(Copied("it is damaged; ", "at least " + std::to_string(lost))); },
+         {aside}},
         // Neither a mark in the header nor damage to it is believed.
         {"MarkedByte62", leave, header(62, "\x01"), nothing},
         {"MarkedByte60", leave, header(60, "\x01"), nothing},
