@@ -238,8 +238,8 @@ void Salvage(const std::string& path, std::optional<Had> had, const RowSink& row
 
 void SalvageReader::Run()
 {
-    // The file's own header, as SQLite reads it where it can, is at most a second witness: where it states another
-    // page size, the file is read at that size too, and is then read at the size at which a scan of its table reaches
+    // The page size that the file's own header states, as SQLite takes it, is at most a second witness: where it is
+    // another, the file is read at that size too, and is then read at the size at which a scan of its table reaches
     // more rows, ours where both reach as many. Neither a damaged byte of our header nor a whole file that another
     // program wrote at another page size then costs a row.
     std::optional<std::int64_t> stated;
