@@ -1301,6 +1301,16 @@ std::vector<Damage> Damages()
         std::filesystem::create_directory(CacheFile() + "-journal");
         std::ofstream(CacheFile() + "-journal/notes") << "someone's";
     };
+    // What the line says of a copy that holds every row.
+    const std::string copiedWhole = std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
+                                                            "cached events in it could not be read";
+    // A write of page 1 that the disk lost leaves an older, smaller page count.
+    const auto stalePageCount = [] {
+        const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
+        Overwrite(CacheFile(), 28,
+                  {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
+                   static_cast<char>(fifth)});
+    };
     const auto header = [&](std::streamoff offset, std::string bytes) {
         return [=] { Overwrite(CacheFile(), offset, bytes); };
     };
@@ -1311,23 +1321,14 @@ std::vector<Damage> Damages()
             leave,
             header(offset, std::move(bytes)),
             only(Kept("its header differs at byte " + std::to_string(at) + " from the one that this library writes",
-                      std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
-                                              "cached events in it could not be read")),
+                      copiedWhole)),
             {aside},
             true,
             true};
     };
     // The first page is the library's own: a fault confined to it costs no row.
     const auto firstPage = [&](std::string name, std::function<void()> change, const std::string& reason) {
-        return Damage{
-            std::move(name),
-            leave,
-            std::move(change),
-            only(Kept(reason, std::to_string(kLeft) + " cached events were copied from it to a new file, and 0 "
-                                                      "cached events in it could not be read")),
-            {aside},
-            true,
-            true};
+        return Damage{std::move(name), leave, std::move(change), only(Kept(reason, copiedWhole)), {aside}, true, true};
     };
     const auto inCreateText = [](std::string from, std::string to) {
         return
@@ -1405,18 +1406,11 @@ std::vector<Damage> Damages()
         {"HealthyFileWithAMark", leave, [] { Outsider().Run("PRAGMA user_version = 500"); }, nothing},
         {"RowidsOfZeroOrLess", leave, [] { Outsider().Run("UPDATE ACCAlarmCache SET rowid = rowid - 1500"); }, nothing},
         differs("ReadOnlyFormat", 18, "\x03", 18),
-        // A write of page 1 that the disk lost leaves an older, smaller page count; the pages past it are read.
+        // The pages past a stale page count are read.
         {"StalePageCount",
          leave,
-         [] {
-             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
-             Overwrite(CacheFile(), 28,
-                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
-                        static_cast<char>(fifth)});
-         },
-         only(
-             Kept("its header gives another length than the file has",
-                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         stalePageCount,
+         only(Kept("its header gives another length than the file has", copiedWhole)),
          {aside},
          true,
          true},
@@ -1442,24 +1436,17 @@ std::vector<Damage> Damages()
              // Whoever closes the file last would play the log into it.
              EXPECT_GT(std::filesystem::file_size(CacheFile() + "-wal"), 0U);
          },
-         only(
-             Kept("its header differs at byte 18 from the one that this library writes",
-                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(Kept("its header differs at byte 18 from the one that this library writes", copiedWhole)),
          {aside, aside + "-shm", aside + "-wal"}},
         // The file is read in place: nothing at a name beside it stands in the way.
         {"FoldersBesideAFileWithAStalePageCount",
          leave,
-         [] {
+         [=] {
              for (const char* name : {".reading", ".reading-journal"})
                  std::filesystem::create_directory(CacheFile() + name);
-             const auto fifth = static_cast<std::uint32_t>(std::filesystem::file_size(CacheFile()) / PageSize() / 5);
-             Overwrite(CacheFile(), 28,
-                       {static_cast<char>(fifth >> 24), static_cast<char>(fifth >> 16), static_cast<char>(fifth >> 8),
-                        static_cast<char>(fifth)});
+             stalePageCount();
          },
-         only(
-             Kept("its header gives another length than the file has",
-                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(Kept("its header gives another length than the file has", copiedWhole)),
          {aside, "CacheEventTmp.reading", "CacheEventTmp.reading-journal"},
          true,
          true},
@@ -1479,9 +1466,7 @@ std::vector<Damage> Damages()
              std::ofstream(Aside()) << "a file put aside before";
          },
          header(18, "\x03"),
-         only(Kept("its header differs at byte 18 from the one that this library writes",
-                   "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read",
-                   aside + ".2")),
+         only(Kept("its header differs at byte 18 from the one that this library writes", copiedWhole, aside + ".2")),
          {aside, aside + ".2"}},
         // No witness is believed alone: the scan's first row, one route to a row, the schema's text.
         {"MisdirectedWriteOverTheFirstLeaf",
@@ -1574,9 +1559,7 @@ std::vector<Damage> Damages()
              const std::string bytes = Contents(CacheFile());
              Overwrite(CacheFile(), static_cast<std::streamoff>(bytes.find("iTimeOut INTEGER")), "M");
          },
-         only(
-             Kept("its schema is not the one that this library writes",
-                  "2000 cached events were copied from it to a new file, and 0 cached events in it could not be read")),
+         only(Kept("its schema is not the one that this library writes", copiedWhole)),
          {aside},
          true,
          true},
