@@ -340,18 +340,18 @@ std::string CSQLite3Conn::FirstPageOf(const std::string& statements)
     made.handle.reset(raw);
     Check(result, raw);
     made.Execute(statements);
+    std::int64_t pageSize = 0;
+    {
+        CSQLite3Recordset rows;
+        made.Execute("PRAGMA page_size", rows);
+        pageSize = rows.GetInt(0);
+    }
     sqlite3_int64 size = 0;
     const std::unique_ptr<unsigned char, void (*)(void*)> image(sqlite3_serialize(raw, "main", &size, 0), sqlite3_free);
     if (!image || size < 100)
         throw CSQlite3Error(SQLITE_NOMEM, "the first page cannot be made");
-    const auto number = [&](int offset, int width) {
-        std::uint32_t value = 0;
-        for (int at = offset; at < offset + width; ++at)
-            value = value << 8 | image.get()[at];
-        return value;
-    };
-    const std::uint32_t pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
-    std::string page(reinterpret_cast<const char*>(image.get()), std::min<std::size_t>(pageSize, size));
+    std::string page(reinterpret_cast<const char*>(image.get()),
+                     static_cast<std::size_t>(std::min<sqlite3_int64>(pageSize, size)));
     // The page count then holds for no version of the file, and SQLite reads the file to its end.
     page[kValidFor] = static_cast<char>(~page[kChangeCounter]);
     return page;
